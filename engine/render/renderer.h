@@ -1,0 +1,128 @@
+// renderer.h — what the scene graph asks of a renderer: textured quads, clipping, render targets.
+//
+// The scene graph turns every visible picture into one Quad in canvas coordinates; a backend batches
+// them. Two backends exist: NullRenderer (no pixels, for logic tests and headless runs without GL) and
+// the OpenGL ES 2 backend (engine/render/gl). Pixels are straight-alpha RGBA8, rows top-down.
+//
+// Projection: while drawing the frame, canvas point (0,0)-(960,640) fills the drawable (exact fit);
+// while drawing into a render target of w × h pixels, canvas point (x, y) lands on target pixel (x, y)
+// counted from the bottom left, so a full-canvas target lines up with the screen.
+//
+// Blending:
+//   Alpha  — colour: src·αs + dst·(1−αs); alpha: αs + αd·(1−αs) (so opaque stays opaque in targets);
+//   Erase  — all four channels: dst·(1−αs); the source colour adds nothing (bites out of a picture);
+//   Additive — colour: src·αs + dst; alpha: αs + αd·(1−αs) (glowing particles).
+// Not here: windows, contexts, fonts (engine/render/font.h) and file formats (png_codec.h).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/base/geometry.h"
+
+namespace engine {
+
+struct Color4 {
+    float r = 1, g = 1, b = 1, a = 1;
+    friend bool operator==(const Color4&, const Color4&) = default;
+};
+
+enum class BlendMode { Alpha, Erase, Additive };
+
+// A picture as the renderer holds it. The backend subclasses it with its own handle.
+class Texture {
+public:
+    Texture(int width, int height) : width_(width), height_(height) {}
+    virtual ~Texture() = default;
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+
+private:
+    int width_;
+    int height_;
+};
+
+struct Quad {
+    const Texture* texture = nullptr;  // nothing: a plain colour quad
+    // Corners in canvas coordinates: bottom-left, bottom-right, top-right, top-left of the drawn rectangle.
+    Vec2 corners[4];
+    // The part of the picture drawn, in picture pixels from its top-left corner. It may reach past the
+    // picture (the picture swap keeps the old rectangle); sampling there repeats the edge pixels.
+    Rect textureRect;
+    bool flipX = false;  // mirror the picture inside the quad
+    Color4 color;        // multiplies the picture; a carries the node's opacity
+    BlendMode blend = BlendMode::Alpha;
+};
+
+// An offscreen RGBA image of a fixed pixel size, transparent when created.
+class RenderSurface {
+public:
+    virtual ~RenderSurface() = default;
+    virtual int width() const = 0;
+    virtual int height() const = 0;
+    // The surface as a texture, to draw it as a picture (its rows are bottom-up: draw it flipped).
+    virtual const Texture* texture() const = 0;
+};
+
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    // Uploads straight-alpha RGBA8 pixels, rows top-down. Never null.
+    virtual std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t* rgba) = 0;
+
+    virtual void beginFrame(int drawableWidth, int drawableHeight) = 0;
+    virtual void endFrame() = 0;
+    virtual void drawQuad(const Quad& quad) = 0;
+
+    // Clips to the axis-aligned box `rect` in the current projection's coordinates; nested clips intersect.
+    virtual void pushClip(const Rect& rect) = 0;
+    virtual void popClip() = 0;
+
+    // Render targets. begin does not clear; end returns to the frame (or to the enclosing target).
+    virtual std::unique_ptr<RenderSurface> createSurface(int width, int height) = 0;
+    virtual void beginSurface(RenderSurface& surface) = 0;
+    virtual void endSurface() = 0;
+    virtual void clearSurface(RenderSurface& surface, Color4 color) = 0;
+    // Straight-alpha RGBA8, rows top-down. Empty when the backend has no pixels.
+    virtual std::vector<std::uint8_t> readPixels(RenderSurface& surface) = 0;
+    // What the last frame showed, at the drawable size, rows top-down (empty without pixels).
+    virtual std::vector<std::uint8_t> readFrame(int& width, int& height) = 0;
+
+    // False for the null backend: callers skip work that only produces pixels.
+    virtual bool hasPixels() const = 0;
+};
+
+// Keeps sizes and nothing else.
+class NullRenderer final : public Renderer {
+public:
+    std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t*) override {
+        return std::make_unique<Texture>(width, height);
+    }
+    void beginFrame(int, int) override {}
+    void endFrame() override {}
+    void drawQuad(const Quad&) override { ++quadsDrawn_; }
+    void pushClip(const Rect&) override {}
+    void popClip() override {}
+    std::unique_ptr<RenderSurface> createSurface(int width, int height) override;
+    void beginSurface(RenderSurface&) override {}
+    void endSurface() override {}
+    void clearSurface(RenderSurface&, Color4) override {}
+    std::vector<std::uint8_t> readPixels(RenderSurface&) override { return {}; }
+    std::vector<std::uint8_t> readFrame(int& width, int& height) override {
+        width = height = 0;
+        return {};
+    }
+    bool hasPixels() const override { return false; }
+
+    long quadsDrawn() const { return quadsDrawn_; }
+
+private:
+    long quadsDrawn_ = 0;
+};
+
+}  // namespace engine

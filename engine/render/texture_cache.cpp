@@ -1,0 +1,24 @@
+#include "engine/render/texture_cache.h"
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+#include "engine/render/png_codec.h"
+
+namespace engine {
+
+const Texture* TextureCache::get(const std::string& path) {
+    if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
+
+    std::unique_ptr<Texture> texture;
+    if (const auto bytes = Files::readAsset(path); !bytes) {
+        log(LogLevel::Warn, "texture", "missing picture \"" + path + "\"");
+    } else if (const auto image = decodePng(*bytes); !image) {
+        log(LogLevel::Warn, "texture", "unreadable picture \"" + path + "\"");
+    } else {
+        texture = renderer_.createTexture(image->width, image->height, image->rgba.data());
+    }
+    if (!texture) texture = std::make_unique<Texture>(0, 0);
+    return textures_.emplace(path, std::move(texture)).first->second.get();
+}
+
+}  // namespace engine

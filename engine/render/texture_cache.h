@@ -1,0 +1,29 @@
+// texture_cache.h — pictures by asset path, decoded once and shared by every node that shows them.
+//
+// A missing or unreadable picture gives an empty 0 × 0 texture and one log line for that path, once;
+// nothing crashes and the node just draws nothing.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+class TextureCache {
+public:
+    explicit TextureCache(Renderer& renderer) : renderer_(renderer) {}
+
+    // Never null. The texture lives as long as the cache.
+    const Texture* get(const std::string& path);
+    bool isLoaded(const std::string& path) const { return textures_.contains(path); }
+    void clear() { textures_.clear(); }
+
+private:
+    Renderer& renderer_;
+    std::unordered_map<std::string, std::unique_ptr<Texture>> textures_;
+};
+
+}  // namespace engine
