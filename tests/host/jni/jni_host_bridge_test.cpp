@@ -17,6 +17,12 @@
 #include <thread>
 #include <vector>
 
+// The JVM does not free all it allocated (itself, and through zlib for the jar) when it is destroyed;
+// that is not the bridge's to find.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libjvm.so\nleak:libz.so\n";
+}
+
 namespace {
 
 constexpr char kApp[] = "frosty/hosttest/AppActivity";
