@@ -108,6 +108,11 @@ void GameFixture::start(const std::string& screenName) {
     runFrames(1);
 }
 
+engine::Vec2 GameFixture::centreOf(const engine::Node* node) {
+    const engine::Size size = node->contentSize();
+    return node->nodeToWorldTransform().apply({size.width / 2, size.height / 2});
+}
+
 std::string GameFixture::runningScreen() const {
     engine::Scene* scene = engine::SceneRunner::instance().runningScene();
     return scene ? scene->name() : "";
