@@ -488,11 +488,19 @@ class GlRenderer::Impl {
             if (quad.flipX) std::swap(u0, u1);
         }
 
-        const float a = std::clamp(quad.color.a, 0.0f, 1.0f);
-        // A premultiplied picture needs its tint and opacity on all four channels.
-        const float k = batchPremultiplied_ ? a : 1.0f;
-        const std::uint8_t r = toByte(quad.color.r * k), g = toByte(quad.color.g * k),
-                           b = toByte(quad.color.b * k), alpha = toByte(a);
+        // Scenes draw long runs in one colour (mostly opaque white): convert only when it changes.
+        if (!(quad.color == lastColor_) || batchPremultiplied_ != lastColorPremultiplied_) {
+            lastColor_ = quad.color;
+            lastColorPremultiplied_ = batchPremultiplied_;
+            const float a = std::clamp(quad.color.a, 0.0f, 1.0f);
+            // A premultiplied picture needs its tint and opacity on all four channels.
+            const float k = batchPremultiplied_ ? a : 1.0f;
+            lastBytes_[0] = toByte(quad.color.r * k);
+            lastBytes_[1] = toByte(quad.color.g * k);
+            lastBytes_[2] = toByte(quad.color.b * k);
+            lastBytes_[3] = toByte(a);
+        }
+        const std::uint8_t r = lastBytes_[0], g = lastBytes_[1], b = lastBytes_[2], alpha = lastBytes_[3];
         const Vec2* c = quad.corners;
         vertices_.push_back({c[0].x, c[0].y, u0, vBottom, r, g, b, alpha});
         vertices_.push_back({c[1].x, c[1].y, u1, vBottom, r, g, b, alpha});
@@ -624,6 +632,9 @@ class GlRenderer::Impl {
     // The scene draws runs of the same picture: remember the last lookup instead of casting per quad.
     const Texture* lastTexture_ = nullptr;
     const GlTexture* lastGlTexture_ = nullptr;
+    Color4 lastColor_{1, 1, 1, 1};
+    bool lastColorPremultiplied_ = false;
+    std::uint8_t lastBytes_[4] = {255, 255, 255, 255};
 };
 
 std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererDef& def) {
