@@ -64,7 +64,8 @@ public:
     virtual ~RenderSurface() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
-    // The surface as a texture, to draw it as a picture (its rows are bottom-up: draw it flipped).
+    // The surface as a picture: drawn through a Quad like any other texture, its textureRect measured
+    // from the image's top-left corner as it appears (the backend keeps a framebuffer's rows the right way up).
     virtual const Texture* texture() const = 0;
 };
 

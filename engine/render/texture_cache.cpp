@@ -21,4 +21,10 @@ const Texture* TextureCache::get(const std::string& path) {
     return textures_.emplace(path, std::move(texture)).first->second.get();
 }
 
+const Texture* TextureCache::generated(const std::string& key, const Image& image) {
+    if (auto it = textures_.find(key); it != textures_.end()) return it->second.get();
+    auto texture = renderer_.createTexture(image.width, image.height, image.rgba.data());
+    return textures_.emplace(key, std::move(texture)).first->second.get();
+}
+
 }  // namespace engine

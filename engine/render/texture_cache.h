@@ -18,6 +18,8 @@ public:
 
     // Never null. The texture lives as long as the cache.
     const Texture* get(const std::string& path);
+    // A picture made by the program rather than read from a file, kept under `key` like any other.
+    const Texture* generated(const std::string& key, const struct Image& image);
     bool isLoaded(const std::string& path) const { return textures_.contains(path); }
     void clear() { textures_.clear(); }
 

@@ -143,6 +143,16 @@ TEST_F(GlRendererTest, ATargetDrawnAsAPictureLooksLikeWhatWasDrawnIntoIt) {
     EXPECT_TRUE(near(pixelFromBottom(pixels, 5, 3), {255, 0, 0, 128})) << "opacity halves alpha only";
     EXPECT_TRUE(near(pixelFromBottom(pixels, 5, 0), {0, 0, 255, 64}));
 
+    // Its texture rectangle is measured from its top-left corner, as for any picture: the top half is red.
+    auto part = renderer().createSurface(4, 2);
+    Quad topHalf = surfaceQuad(box(0, 0, 4, 2), *inner);
+    topHalf.textureRect = box(0, 0, 4, 2);
+    renderer().beginSurface(*part);
+    renderer().drawQuad(topHalf);
+    renderer().endSurface();
+    EXPECT_TRUE(near(pixelFromBottom(read(*part), 1, 0), kRed));
+    EXPECT_TRUE(near(pixelFromBottom(read(*part), 1, 1), kRed));
+
     // On an opaque frame the target shows exactly what drawing directly would have shown.
     renderer().beginFrame(kFrameWidth, kFrameHeight);
     renderer().drawQuad(boxQuad(box(0, 0, 960, 640), nullptr, color(kWhite)));

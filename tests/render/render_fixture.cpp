@@ -92,11 +92,7 @@ Quad transformedQuad(const Affine& transform, const Texture& texture, bool flipX
 }
 
 Quad surfaceQuad(Rect box, const RenderSurface& surface, Color4 tint, BlendMode blend) {
-    Quad q = boxQuad(box, surface.texture(), tint, blend);
-    // Read the rows from the other end: the rectangle starts at the picture's bottom and runs upwards.
-    const auto h = static_cast<float>(surface.height());
-    q.textureRect = {{0, h}, {static_cast<float>(surface.width()), -h}};
-    return q;
+    return boxQuad(box, surface.texture(), tint, blend);
 }
 
 void RenderTest::SetUpTestSuite() {

@@ -54,7 +54,7 @@ Quad boxQuad(Rect box, const Texture* texture = nullptr, Color4 color = {},
              BlendMode blend = BlendMode::Alpha);
 // A quad through a transform: the picture's own box (0, 0)-(width, height) mapped by `transform`.
 Quad transformedQuad(const Affine& transform, const Texture& texture, bool flipX = false);
-// A render target's picture drawn upright over `box` (its rows are bottom-up).
+// A render target's picture over `box`, drawn like any picture.
 Quad surfaceQuad(Rect box, const RenderSurface& surface, Color4 color = {},
                  BlendMode blend = BlendMode::Alpha);
 

@@ -68,7 +68,8 @@ void main() {
 
 class GlTexture final : public Texture {
   public:
-    // `premultiplied`: the texels hold colour already multiplied by alpha (a render target's picture).
+    // `premultiplied`: a render target's picture, whose texels hold colour already multiplied by alpha and
+    // whose rows run bottom-up.
     GlTexture(int width, int height, GLuint id, bool premultiplied)
         : Texture(width, height), id_(id), premultiplied_(premultiplied) {}
     ~GlTexture() override {
@@ -482,9 +483,14 @@ class GlRenderer::Impl {
             const auto h = static_cast<float>(texture->height());
             u0 = quad.textureRect.minX() / w;
             u1 = quad.textureRect.maxX() / w;
-            // The rectangle is measured from the picture's top; uploaded rows start at the top too.
+            // The rectangle is measured from the picture's top. Uploaded rows start at the top too; a render
+            // target's rows start at the bottom (GL's order), so its picture is read from the other end.
             vTop = quad.textureRect.minY() / h;
             vBottom = quad.textureRect.maxY() / h;
+            if (texture->premultiplied()) {
+                vTop = 1 - vTop;
+                vBottom = 1 - vBottom;
+            }
             if (quad.flipX) std::swap(u0, u1);
         }
 

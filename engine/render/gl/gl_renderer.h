@@ -10,7 +10,8 @@
 //   - A render target holds premultiplied colour: that is what the plain blend leaves when it starts from
 //     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha,
 //     and a target drawn as a picture is blended as premultiplied, so a half-transparent edge looks the
-//     same on screen, in a target of a target and in a saved PNG.
+//     same on screen, in a target of a target and in a saved PNG. A target's picture is drawn the right
+//     way up with its texture rectangle measured from its top-left corner, like any picture.
 // What it does not do: create the GL context (engine/platform/sdl does), load files, draw text (the
 // caller rasterises text into a texture), mipmaps or texture atlases.
 // Options: none; GlRendererDef holds the canvas size.

@@ -1,0 +1,79 @@
+#include "engine/platform/headless/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <sstream>
+
+namespace engine {
+namespace {
+
+using Kind = ScriptCommand::Kind;
+
+struct Shape {
+    Kind kind;
+    int numbers;  // how many numbers follow the command word
+    int words;    // how many words follow instead
+};
+
+const std::map<std::string, Shape, std::less<>>& shapes() {
+    static const std::map<std::string, Shape, std::less<>> table{
+        {"wait", {Kind::Wait, 1, 0}},     {"down", {Kind::Down, 2, 0}},   {"move", {Kind::Move, 2, 0}},
+        {"up", {Kind::Up, 2, 0}},         {"cancel", {Kind::Cancel, 2, 0}}, {"tap", {Kind::Tap, 2, 0}},
+        {"drag", {Kind::Drag, 5, 0}},     {"key", {Kind::Key, 1, 0}},     {"background", {Kind::Background, 0, 0}},
+        {"foreground", {Kind::Foreground, 0, 0}}, {"host", {Kind::Host, 0, 2}}, {"shot", {Kind::Shot, 0, 1}},
+        {"quit", {Kind::Quit, 0, 0}},
+    };
+    return table;
+}
+
+bool parseNumber(const std::string& word, float& out) {
+    const char* end = word.data() + word.size();
+    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
+    return ec == std::errc() && ptr == end && std::isfinite(out);
+}
+
+}  // namespace
+
+ParsedScript parseScript(std::string_view text) {
+    ParsedScript result;
+    std::istringstream in{std::string(text)};
+    std::string raw;
+    int lineNumber = 0;
+    while (std::getline(in, raw)) {
+        ++lineNumber;
+        if (const auto hash = raw.find('#'); hash != std::string::npos) raw.erase(hash);
+        std::istringstream words(raw);
+        std::string command;
+        if (!(words >> command)) continue;
+        auto fail = [&](const std::string& why) {
+            result.error = "line " + std::to_string(lineNumber) + ": " + why;
+            return result;
+        };
+        const auto shape = shapes().find(command);
+        if (shape == shapes().end()) return fail("unknown command \"" + command + "\"");
+        ScriptCommand c{shape->second.kind, {}, {}, lineNumber};
+        std::string word;
+        std::vector<std::string> rest;
+        while (words >> word) rest.push_back(word);
+        const std::size_t expected = static_cast<std::size_t>(shape->second.numbers + shape->second.words);
+        if (rest.size() != expected)
+            return fail("\"" + command + "\" takes " + std::to_string(expected) + " argument(s)");
+        if (shape->second.numbers > 0) {
+            for (const std::string& w : rest) {
+                float v = 0;
+                if (!parseNumber(w, v)) return fail("\"" + w + "\" is not a number");
+                c.numbers.push_back(v);
+            }
+        } else {
+            c.words = rest;
+        }
+        if ((c.kind == Kind::Wait && c.numbers[0] < 0) || (c.kind == Kind::Drag && c.numbers[4] < 0))
+            return fail("a time cannot be negative");
+        if (c.kind == Kind::Key && c.numbers[0] != std::floor(c.numbers[0])) return fail("a key code is a whole number");
+        result.commands.push_back(std::move(c));
+    }
+    return result;
+}
+
+}  // namespace engine

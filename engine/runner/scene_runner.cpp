@@ -1,0 +1,282 @@
+#include "engine/runner/scene_runner.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/base/log.h"
+#include "engine/runner/application.h"
+
+namespace engine {
+
+SceneRunner& SceneRunner::instance() {
+    // Never destroyed: nodes reach the runner from their destructors, right up to the end of the process.
+    static SceneRunner* runner = new SceneRunner;
+    return *runner;
+}
+
+SceneRunner::SceneRunner() : textures_(std::make_unique<TextureCache>(*renderer_)) {}
+
+void SceneRunner::setServices(const Services& services) {
+    Renderer* renderer = services.renderer ? services.renderer : &nullRenderer_;
+    if (renderer != renderer_) {
+        transitionSurfaces_[0].reset();
+        transitionSurfaces_[1].reset();
+        renderer_ = renderer;
+        textures_ = std::make_unique<TextureCache>(*renderer_);
+    }
+    audio_ = services.audio ? services.audio : &nullAudio_;
+    fonts_ = services.fonts;
+}
+
+void SceneRunner::reset() {
+    pending_.reset();
+    outgoing_.reset();
+    running_.reset();
+    actions_.clear();
+    scheduler_.clear();
+    view_.reset();
+    setServices({});
+    textures_->clear();
+    animationInterval_ = 1.0f / 60;
+    paused_ = false;
+    animating_ = true;
+    ended_ = false;
+    frames_ = 0;
+    touchActive_ = false;
+    claimed_.clear();
+    onSceneStarted = nullptr;
+    exitHandler = nullptr;
+}
+
+// --- scenes -------------------------------------------------------------------------------------------
+
+void SceneRunner::runWithScene(std::unique_ptr<Scene> scene) { replaceScene(std::move(scene), {}); }
+
+void SceneRunner::replaceScene(std::unique_ptr<Scene> scene, Transition transition) {
+    if (!scene) {
+        log(LogLevel::Warn, "runner", "no scene to switch to: the running scene stays");
+        return;
+    }
+    if (pending_) log(LogLevel::Warn, "runner", "a newer scene switch replaces one that had not begun");
+    pending_ = std::move(scene);
+    pendingTransition_ = transition;
+}
+
+void SceneRunner::beginPendingSwitch() {
+    if (!pending_ || outgoing_) return;
+    const bool animated = running_ && pendingTransition_.kind != TransitionKind::None &&
+                          pendingTransition_.duration > 0;
+    std::unique_ptr<Scene> old = std::move(running_);
+    running_ = std::move(pending_);
+    running_->onEnter();
+    if (onSceneStarted) onSceneStarted(*running_);
+    if (animated) {
+        outgoing_ = std::move(old);
+        transition_ = pendingTransition_;
+        transitionElapsed_ = 0;
+    } else if (old) {
+        old->onExit();
+    }
+}
+
+void SceneRunner::finishTransition() {
+    outgoing_->onExit();
+    outgoing_.reset();
+}
+
+void SceneRunner::exitProcess(int status) {
+    if (exitHandler) {
+        exitHandler(status);
+        return;
+    }
+    std::exit(status);
+}
+
+// --- frames -------------------------------------------------------------------------------------------
+
+void SceneRunner::step(float dt) {
+    if (!animating_) return;
+    ++frames_;
+    beginPendingSwitch();
+    if (paused_) return;
+    actions_.update(dt);
+    scheduler_.update(dt);
+    if (outgoing_) {
+        transitionElapsed_ += dt;
+        if (transitionElapsed_ >= transition_.duration) finishTransition();
+    }
+}
+
+void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
+    if (!animating_) return;
+    renderer_->beginFrame(drawableWidth, drawableHeight);
+    DrawContext ctx{*renderer_};
+    if (outgoing_ && renderer_->hasPixels())
+        drawTransition(ctx);
+    else if (running_)
+        running_->visit(ctx, Affine{});
+    renderer_->endFrame();
+}
+
+void SceneRunner::drawScene(Scene& scene) {
+    DrawContext ctx{*renderer_};
+    scene.visit(ctx, Affine{});
+}
+
+void SceneRunner::drawTransition(DrawContext& ctx) {
+    const Size canvas = visibleSize();
+    const int w = static_cast<int>(canvas.width), h = static_cast<int>(canvas.height);
+    for (auto& surface : transitionSurfaces_)
+        if (!surface || surface->width() != w || surface->height() != h) surface = renderer_->createSurface(w, h);
+    Scene* scenes[2] = {outgoing_.get(), running_.get()};
+    for (int i = 0; i < 2; ++i) {
+        renderer_->beginSurface(*transitionSurfaces_[i]);
+        renderer_->clearSurface(*transitionSurfaces_[i], {0, 0, 0, 1});
+        scenes[i]->visit(ctx, Affine{});
+        renderer_->endSurface();
+    }
+    const float t = transition_.duration > 0
+                        ? std::clamp(static_cast<float>(transitionElapsed_ / transition_.duration), 0.0f, 1.0f)
+                        : 1.0f;
+    // A full-canvas picture of one scene, showing rows [y0, y1) of it.
+    auto picture = [&](int index, float alpha, float y0, float y1) {
+        Quad q;
+        q.texture = transitionSurfaces_[index]->texture();
+        q.corners[0] = {0, y0};
+        q.corners[1] = {canvas.width, y0};
+        q.corners[2] = {canvas.width, y1};
+        q.corners[3] = {0, y1};
+        q.textureRect = {{0, canvas.height - y1}, {canvas.width, y1 - y0}};
+        q.color = {1, 1, 1, alpha};
+        renderer_->drawQuad(q);
+    };
+    auto black = [&](float alpha) {
+        Quad q;
+        q.corners[0] = {0, 0};
+        q.corners[1] = {canvas.width, 0};
+        q.corners[2] = {canvas.width, canvas.height};
+        q.corners[3] = {0, canvas.height};
+        q.color = {0, 0, 0, alpha};
+        renderer_->drawQuad(q);
+    };
+    switch (transition_.kind) {
+        case TransitionKind::CrossFade:  // the old scene fades out over the new one
+            picture(1, 1, 0, canvas.height);
+            picture(0, 1 - t, 0, canvas.height);
+            break;
+        case TransitionKind::VerticalWipe:  // the old picture is cut away from the top, the new one beneath
+            picture(1, 1, 0, canvas.height);
+            if (t < 1) picture(0, 1, 0, canvas.height * (1 - t));
+            break;
+        case TransitionKind::FadeThroughBlack:  // the first half fades out to black, the second half in
+            if (t < 0.5f) {
+                picture(0, 1, 0, canvas.height);
+                black(t * 2);
+            } else {
+                picture(1, 1, 0, canvas.height);
+                black((1 - t) * 2);
+            }
+            break;
+        case TransitionKind::None: picture(1, 1, 0, canvas.height); break;
+    }
+}
+
+// --- input ----------------------------------------------------------------------------------------
+
+namespace {
+
+// Listeners in drawing order: negative children, the node itself, then the other children.
+void collectListeners(Node& node, std::vector<TouchListener*>& out) {
+    const auto children = node.sortedChildren();
+    auto it = children.begin();
+    for (; it != children.end() && (*it)->localZOrder() < 0; ++it) collectListeners(**it, out);
+    for (const auto& l : node.touchListeners())
+        if (l->enabled) out.push_back(l.get());
+    for (; it != children.end(); ++it) collectListeners(**it, out);
+}
+
+void collectKeyHandlers(Node& node, std::vector<Node*>& out) {
+    if (node.keyReleasedHandler()) out.push_back(&node);
+    for (Node* c : node.sortedChildren()) collectKeyHandlers(*c, out);
+}
+
+}  // namespace
+
+void SceneRunner::onTouch(TouchPhase phase, Vec2 viewPoint) {
+    if (!animating_) return;
+    const Vec2 p = view_ ? view_->toCanvas(viewPoint) : Vec2{viewPoint.x, visibleSize().height - viewPoint.y};
+    const bool switching = pending_ || outgoing_;
+    if (phase == TouchPhase::Began) {
+        if (touchActive_) return;  // one finger at a time
+        touchActive_ = true;
+        touch_ = {p, p, p};
+        claimed_.clear();
+        if (!switching) dispatchBegan(touch_);
+        return;
+    }
+    if (!touchActive_) return;
+    touch_.previousLocation = touch_.location;
+    touch_.location = p;
+    const bool last = phase != TouchPhase::Moved;
+    if (!switching) {
+        // A handler may destroy listeners (forgetListener takes them out of claimed_), so walk a copy.
+        const auto listeners = claimed_;
+        for (TouchListener* l : listeners) {
+            if (std::find(claimed_.begin(), claimed_.end(), l) == claimed_.end()) continue;
+            const auto& handler = phase == TouchPhase::Moved   ? l->onMoved
+                                  : phase == TouchPhase::Ended ? l->onEnded
+                                                               : l->onCancelled;
+            if (handler) handler(touch_);
+        }
+    }
+    if (last) {
+        touchActive_ = false;
+        claimed_.clear();
+    }
+}
+
+void SceneRunner::dispatchBegan(const Touch& touch) {
+    if (!running_) return;
+    std::vector<TouchListener*> listeners;
+    collectListeners(*running_, listeners);
+    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
+        TouchListener* l = *it;
+        if (!l->onBegan || !l->onBegan(touch)) continue;
+        claimed_.push_back(l);
+        if (l->swallowTouches) break;
+    }
+}
+
+void SceneRunner::forgetListener(const TouchListener* listener) { std::erase(claimed_, listener); }
+
+void SceneRunner::onKeyReleased(int keyCode) {
+    if (!animating_ || !running_ || pending_ || outgoing_) return;
+    std::vector<Node*> nodes;
+    collectKeyHandlers(*running_, nodes);
+    for (Node* n : nodes) {
+        const auto handler = n->keyReleasedHandler();
+        handler(keyCode);
+    }
+}
+
+void SceneRunner::onEnterBackground() {
+    if (Application* app = Application::instance())
+        app->applicationDidEnterBackground();
+    else
+        stopAnimation();
+}
+
+void SceneRunner::onEnterForeground() {
+    if (Application* app = Application::instance())
+        app->applicationWillEnterForeground();
+    else
+        startAnimation();
+}
+
+void SceneRunner::onViewResized(Size viewSize, Size) {
+    if (view_) view_->setFrameSize(viewSize);
+}
+
+TouchListener::~TouchListener() { SceneRunner::instance().forgetListener(this); }
+
+}  // namespace engine

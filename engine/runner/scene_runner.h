@@ -1,0 +1,153 @@
+// scene_runner.h — runs one scene at a time: frames, scene changes with transitions, input, services.
+//
+// The scene runner is the engine's one singleton. Each frame (step) it first begins a requested scene
+// change, then advances actions and timed methods, then the transition. A replacement begins on the
+// frame after the request; from the request to the end of the transition input is ignored. When the
+// transition starts the new scene starts running (its actions, timed methods and listeners come alive)
+// while the old one keeps updating; when it ends the old scene is destroyed with all it owns.
+//
+// pause / resume freeze actions, timed methods and transitions but keep drawing and input;
+// stopAnimation / startAnimation halt and restart the whole frame loop (the app in the background).
+//
+// Services (renderer, audio, fonts) are the platform's; the runner only points at them. Without any it
+// uses a null renderer and silent audio, which is what logic tests want.
+// Not here: windows, event loops (engine/platform), file formats.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/action/action_manager.h"
+#include "engine/audio/audio_engine.h"
+#include "engine/platform/platform_events.h"
+#include "engine/render/font.h"
+#include "engine/render/renderer.h"
+#include "engine/render/texture_cache.h"
+#include "engine/runner/scheduler.h"
+#include "engine/runner/view.h"
+#include "engine/scene/scene.h"
+#include "engine/scene/touch_listener.h"
+
+namespace engine {
+
+enum class TransitionKind { None, CrossFade, VerticalWipe, FadeThroughBlack };
+
+struct Transition {
+    TransitionKind kind = TransitionKind::None;
+    float duration = 0;
+};
+
+class SceneRunner final : public PlatformListener {
+public:
+    static SceneRunner& instance();
+
+    // --- services ---------------------------------------------------------------------------------
+    struct Services {
+        Renderer* renderer = nullptr;  // nothing: a null renderer
+        AudioEngine* audio = nullptr;  // nothing: silence
+        FontRasterizer* fonts = nullptr;
+    };
+    // Changing the renderer empties the texture cache (textures belong to their renderer).
+    void setServices(const Services& services);
+    Renderer& renderer() { return *renderer_; }
+    AudioEngine& audio() { return *audio_; }
+    FontRasterizer* fonts() { return fonts_; }
+    TextureCache& textures() { return *textures_; }
+    ActionManager& actions() { return actions_; }
+    Scheduler& scheduler() { return scheduler_; }
+
+    // --- view -------------------------------------------------------------------------------------
+    View* view() { return view_.get(); }
+    void setView(std::unique_ptr<View> view) { view_ = std::move(view); }
+    Size visibleSize() const { return view_ ? view_->visibleSize() : Size{960, 640}; }
+    void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
+    float animationInterval() const { return animationInterval_; }
+    enum class Projection { TwoD };
+    void setProjection(Projection) {}
+
+    // --- scenes -----------------------------------------------------------------------------------
+    // The first scene, without a transition; it starts running on the next frame.
+    void runWithScene(std::unique_ptr<Scene> scene);
+    // Nothing given: the running scene stays and one line is logged.
+    void replaceScene(std::unique_ptr<Scene> scene, Transition transition);
+    // The scene that runs now (during a transition, the incoming one).
+    Scene* runningScene() const { return running_.get(); }
+    bool isInTransition() const { return outgoing_ != nullptr; }
+    bool isSwitchPending() const { return pending_ != nullptr; }
+
+    void pause() { paused_ = true; }
+    void resume() { paused_ = false; }
+    bool isPaused() const { return paused_; }
+    void stopAnimation() { animating_ = false; }
+    void startAnimation() { animating_ = true; }
+    bool isAnimating() const { return animating_; }
+    // Ends the runner: the platform's loop stops after this frame.
+    void end() { ended_ = true; }
+    bool hasEnded() const { return ended_; }
+    // Ends the process with `status` through the platform (tests can observe it instead).
+    void exitProcess(int status);
+
+    // --- frames -----------------------------------------------------------------------------------
+    // One frame of game time. Does nothing while the frame loop is stopped.
+    void step(float dt);
+    // Draws the frame onto a drawable of the given pixel size (exact fit of the design canvas).
+    void drawFrame(int drawableWidth, int drawableHeight);
+    // Draws a scene as it looks now into whatever the renderer is drawing into (a render target).
+    void drawScene(Scene& scene);
+    long frameCount() const { return frames_; }
+
+    // --- input (PlatformListener) -----------------------------------------------------------------
+    void onTouch(TouchPhase phase, Vec2 viewPoint) override;
+    void onKeyReleased(int keyCode) override;
+    void onEnterBackground() override;
+    void onEnterForeground() override;
+    void onViewResized(Size viewSize, Size drawableSize) override;
+    // A listener is going away: forget any touch it claimed.
+    void forgetListener(const TouchListener* listener);
+
+    // --- observers --------------------------------------------------------------------------------
+    std::function<void(const Scene&)> onSceneStarted;
+    std::function<void(int status)> exitHandler;  // default: the process ends
+
+    // Back to a fresh runner: scenes destroyed, no view, null services. For tests.
+    void reset();
+
+private:
+    SceneRunner();
+    void beginPendingSwitch();
+    void finishTransition();
+    void dispatchBegan(const Touch& touch);
+    void drawTransition(DrawContext& ctx);
+
+    NullRenderer nullRenderer_;
+    NullAudio nullAudio_;
+    Renderer* renderer_ = &nullRenderer_;
+    AudioEngine* audio_ = &nullAudio_;
+    FontRasterizer* fonts_ = nullptr;
+    std::unique_ptr<TextureCache> textures_;
+    ActionManager actions_;
+    Scheduler scheduler_;
+    std::unique_ptr<View> view_;
+
+    std::unique_ptr<Scene> running_;
+    std::unique_ptr<Scene> outgoing_;
+    std::unique_ptr<Scene> pending_;
+    Transition pendingTransition_;
+    Transition transition_;
+    double transitionElapsed_ = 0;
+    std::unique_ptr<RenderSurface> transitionSurfaces_[2];
+
+    float animationInterval_ = 1.0f / 60;
+    bool paused_ = false;
+    bool animating_ = true;
+    bool ended_ = false;
+    long frames_ = 0;
+
+    bool touchActive_ = false;
+    Touch touch_;
+    std::vector<TouchListener*> claimed_;
+};
+
+}  // namespace engine
