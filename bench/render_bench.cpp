@@ -319,7 +319,9 @@ BENCHMARK(BM_Frame)
     ->ArgNames({"way", "grouped"})
     ->ArgsProduct({{kOurs, kSdl, kBare}, {1, 0}})
     ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+    ->UseRealTime()
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
 
 void saveFrames() {
     for (bool grouped : {true, false}) {
@@ -351,14 +353,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && run.iterations > 0) {
+            // The median of the repetitions: other work on the machine (llvmpipe shares the CPU) makes
+            // single runs noisy.
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
                 msPerFrame_[run.report_label] = run.GetAdjustedRealTime();
             }
         }
         ConsoleReporter::ReportRuns(runs);
     }
     void printRatios() const {
-        std::printf("\nms per frame of %d sprites, and ratios (below 1: ours is faster)\n", kSprites);
+        std::printf("\nms per frame of %d sprites (median of 5), and ratios (below 1: ours is faster)\n", kSprites);
         for (const char* order : {"grouped", "mixed"}) {
             const auto at = [&](const char* way) {
                 const auto found = msPerFrame_.find(std::string(way) + " " + order);

@@ -459,7 +459,7 @@ TEST_F(GlRendererTest, OneDrawPerRunOfTheSameTextureAndBlend) {
     // Many quads of one picture: still one draw until the batch is full.
     renderer().beginSurface(*target);
     renderer().resetStats();
-    for (int i = 0; i < 5000; ++i) renderer().drawQuad(boxQuad(box(0, 0, 1, 1), a.get()));
+    for (int i = 0; i < 20000; ++i) renderer().drawQuad(boxQuad(box(0, 0, 1, 1), a.get()));
     renderer().endSurface();
     EXPECT_EQ(renderer().stats().drawCalls, 2);
     EXPECT_EQ(pixelFromBottom(read(*target), 0, 0), kRed);

@@ -25,8 +25,9 @@ std::string joined(const Parts&... parts) {
 
 constexpr std::string_view kTag = "gl";
 
-// 16-bit indices address 65536 vertices; 4096 quads keep a batch's upload small and well inside that.
-constexpr int kMaxQuadsPerBatch = 4096;
+// Quads uploaded together: 16-bit indices reach 65536 vertices, and the static index buffer holds
+// indices for this many quads, so each run draws straight from its slice of it.
+constexpr int kMaxQuadsPerBatch = 16384;
 
 struct Vertex {
     float x, y;
@@ -469,13 +470,15 @@ class GlRenderer::Impl {
                 return;
             }
         }
-        if (texture->id() != batchTexture_ || quad.blend != batchBlend_ ||
-            vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) {
-            flush();
-            batchTexture_ = texture->id();
-            batchBlend_ = quad.blend;
+        // A change of picture or blend starts a new run; the vertices of all runs go up together at the
+        // next flush, so a scene that changes pictures often still uploads once per frame.
+        if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
+        if (runs_.empty() || texture->id() != runs_.back().texture || quad.blend != runs_.back().blend) {
+            runs_.push_back({texture->id(), quad.blend, texture->premultiplied(),
+                             static_cast<int>(vertices_.size() / 4), 0});
             batchPremultiplied_ = texture->premultiplied();
         }
+        ++runs_.back().quads;
 
         float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
         if (quad.texture != nullptr) {
@@ -516,20 +519,26 @@ class GlRenderer::Impl {
     }
 
     void flush() {
-        if (vertices_.empty()) return;
-        if (boundTexture_ != batchTexture_) {
-            glBindTexture(GL_TEXTURE_2D, batchTexture_);
-            boundTexture_ = batchTexture_;
-        }
-        applyBlend(batchBlend_, batchPremultiplied_);
+        if (runs_.empty()) return;
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         // Replacing the whole store each time lets the driver hand out fresh memory instead of waiting
-        // for the previous draw to finish reading it.
+        // for the previous frame's draws to finish reading it.
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                      vertices_.data(), GL_STREAM_DRAW);
-        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(vertices_.size() / 4 * 6), GL_UNSIGNED_SHORT,
-                       nullptr);
-        ++stats_.drawCalls;
+        for (const Run& run : runs_) {
+            if (boundTexture_ != run.texture) {
+                glBindTexture(GL_TEXTURE_2D, run.texture);
+                boundTexture_ = run.texture;
+            }
+            applyBlend(run.blend, run.premultiplied);
+            // The run's own slice of the index buffer: no attribute changes between runs, which a
+            // driver would otherwise revalidate on every draw.
+            glDrawElements(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstQuad) * 6 *
+                                                         sizeof(std::uint16_t)));
+            ++stats_.drawCalls;
+        }
+        runs_.clear();
         vertices_.clear();
     }
 
@@ -584,15 +593,17 @@ class GlRenderer::Impl {
         glEnableVertexAttribArray(kPosition);
         glEnableVertexAttribArray(kTexCoord);
         glEnableVertexAttribArray(kColor);
-        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, x)));
-        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, u)));
-        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                              reinterpret_cast<const void*>(offsetof(Vertex, r)));
+        pointAttributes(0);
         boundTexture_ = 0;
         glBindTexture(GL_TEXTURE_2D, 0);
         appliedBlend_ = -1;
+    }
+
+    static void pointAttributes(std::size_t offset) {
+        const auto at = [offset](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
     }
 
     void applyBlend(BlendMode mode, bool premultiplied) {
@@ -628,10 +639,16 @@ class GlRenderer::Impl {
     std::vector<Target> targets_;  // front: the frame; back: where quads go now
     bool frameDrawn_ = false;
 
+    struct Run {
+        GLuint texture;
+        BlendMode blend;
+        bool premultiplied;
+        int firstQuad;
+        int quads;
+    };
     std::vector<Vertex> vertices_;
-    GLuint batchTexture_ = 0;
-    BlendMode batchBlend_ = BlendMode::Alpha;
-    bool batchPremultiplied_ = false;
+    std::vector<Run> runs_;
+    bool batchPremultiplied_ = false;  // of the run being filled
     GLuint boundTexture_ = 0;
     int appliedBlend_ = -1;
 
