@@ -2,8 +2,8 @@
 
 import math
 
-from svg import (OUTLINE, WHITE, circle, darken, ellipse, el, f, g, heart, lighten, line, mix, outlined,
-                 path, polygon, rect, round_star, shadow, shine, star_points, text)
+from svg import (WHITE, circle, darken, ellipse, f, g, heart, lighten, line, outlined, path, polygon, rect,
+                 round_star, shine)
 
 # The four fruits, numbered as the player picks them. Each colour is carried through juice, bowl,
 # cream and machine frames. 'cream' is the pastel of the frozen treat.

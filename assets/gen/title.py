@@ -2,10 +2,9 @@
 
 import math
 
-from common import (BLUE, CHOC, GREEN, PINK, RED, SPRINKLE_COLOURS, WAFFLE, YELLOW, ConeGeom, cone_body,
-                    pill, round_button)
-from svg import (OUTLINE, WHITE, circle, cloud, darken, ellipse, el, f, g, heart, lighten, line, outlined,
-                 path, polygon, rect, round_star, shadow, shine, star_points, text)
+from common import BLUE, CHOC, GREEN, PINK, SPRINKLE_COLOURS, WAFFLE, YELLOW, ConeGeom, cone_body, pill
+from svg import (OUTLINE, WHITE, circle, cloud, ellipse, f, g, line, outlined, path, polygon, rect,
+                 round_star, shadow, shine, text)
 
 SKY = "#8fd3ff"
 GRASS = "#8fd66a"
