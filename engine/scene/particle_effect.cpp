@@ -18,7 +18,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // The flat key → value pairs of a property list's top dictionary.
-std::optional<std::map<std::string, std::string>> readPlist(const std::vector<std::uint8_t>& bytes) {
+std::optional<std::map<std::string, std::string>> readPlist(std::span<const std::uint8_t> bytes) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS)
         return std::nullopt;
@@ -57,7 +57,11 @@ Image softDot() {
 std::optional<ParticleDef> loadParticleDef(const std::string& assetPath) {
     const auto bytes = Files::readAsset(assetPath);
     if (!bytes) return std::nullopt;
-    const auto values = readPlist(*bytes);
+    return parseParticleDef(*bytes);
+}
+
+std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes) {
+    const auto values = readPlist(bytes);
     if (!values) return std::nullopt;
     auto num = [&](const char* key, float fallback) {
         const auto it = values->find(key);
