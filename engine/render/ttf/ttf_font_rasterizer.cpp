@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstring>
 #include <sstream>
 
@@ -60,7 +61,8 @@ std::optional<Image> TtfFontRasterizer::render(const std::string& fontPath, int 
     if (!ready_) return std::nullopt;
     TTF_Font* f = font(fontPath, pointSize);
     if (f == nullptr) return std::nullopt;
-    if (text.empty()) return Image{0, TTF_FontHeight(f), {}};
+    // A broken font's ascent and descent can make its line height negative.
+    if (text.empty()) return Image{0, std::max(0, TTF_FontHeight(f)), {}};
 
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = nullptr;
