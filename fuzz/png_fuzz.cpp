@@ -1,8 +1,17 @@
 // Pictures: the bytes are a PNG file in a scratch asset tree, asked for through the texture cache as a
 // screen asks for its pictures (read, decode, upload). The renderer here reads every pixel it is
 // given, so a decoded buffer shorter than its width and height say is caught by AddressSanitizer.
+//
+// libpng refuses a chunk whose checksum is wrong, so almost every plain mutation of a header or a
+// palette would die at the first check. The mutator below mends the checksums after each mutation,
+// letting changed sizes, colour types and chunk contents through to the decoder.
+#include <zlib.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <iterator>
+#include <random>
 
 #include "engine/base/files.h"
 #include "engine/render/renderer.h"
@@ -40,6 +49,67 @@ class ReadingRenderer final : public engine::Renderer {
 };
 
 }  // namespace
+
+extern "C" std::size_t LLVMFuzzerMutate(std::uint8_t* data, std::size_t size, std::size_t maxSize);
+
+namespace {
+
+std::uint32_t readBigEndian(const std::uint8_t* p) {
+    return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) |
+           std::uint32_t{p[3]};
+}
+
+void writeBigEndian(std::uint8_t* p, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (24 - 8 * i));
+}
+
+// Now and then a header field gets a value a damaged file might hold: sizes from nothing to libpng's
+// own limit, every bit depth and colour type, interlacing. Byte-wise mutation alone rarely lands these.
+void mutateHeader(std::uint8_t* data, std::size_t size, std::minstd_rand& random) {
+    if (size < 8 + 8 + 13 || readBigEndian(data + 8) != 13 || std::memcmp(data + 12, "IHDR", 4) != 0) return;
+    std::uint8_t* header = data + 16;
+    static constexpr std::uint32_t kSides[] = {0, 1, 2, 7, 255, 4096, 4097, 65535, 1000000, 0x7fffffff};
+    static constexpr std::uint8_t kDepths[] = {1, 2, 4, 8, 16};
+    static constexpr std::uint8_t kColourTypes[] = {0, 2, 3, 4, 6};
+    switch (random() % 5) {
+        case 0:
+            writeBigEndian(header, kSides[random() % std::size(kSides)]);
+            break;
+        case 1:
+            writeBigEndian(header + 4, kSides[random() % std::size(kSides)]);
+            break;
+        case 2:
+            header[8] = kDepths[random() % std::size(kDepths)];
+            break;
+        case 3:
+            header[9] = kColourTypes[random() % std::size(kColourTypes)];
+            break;
+        default:
+            header[12] ^= 1;
+            break;
+    }
+}
+
+}  // namespace
+
+extern "C" std::size_t LLVMFuzzerCustomMutator(std::uint8_t* data, std::size_t size, std::size_t maxSize,
+                                               unsigned int seed) {
+    std::minstd_rand random(seed);
+    size = LLVMFuzzerMutate(data, size, maxSize);
+    if (random() % 8 == 0) mutateHeader(data, size, random);
+    // After the 8-byte signature: chunks of length (4 bytes, big-endian), type (4), data, CRC of type + data
+    // (4).
+    std::size_t at = 8;
+    while (at + 12 <= size) {
+        const std::size_t length = readBigEndian(data + at);
+        if (length > size - at - 12) break;
+        const std::size_t crcAt = at + 8 + length;
+        writeBigEndian(data + crcAt,
+                       static_cast<std::uint32_t>(crc32(0, data + at + 4, static_cast<uInt>(length + 4))));
+        at = crcAt + 4;
+    }
+    return size;
+}
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
