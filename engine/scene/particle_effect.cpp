@@ -68,7 +68,8 @@ std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes)
         if (it == values->end()) return fallback;
         char* end = nullptr;
         const float v = std::strtof(it->second.c_str(), &end);
-        return end == it->second.c_str() ? fallback : v;
+        // "nan", "inf" and numbers past a float's range are read too, but mean nothing here.
+        return end == it->second.c_str() || !std::isfinite(v) ? fallback : v;
     };
     auto color = [&](const char* prefix, Color4 fallback) {
         const std::string p = prefix;
@@ -76,7 +77,8 @@ std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes)
                       num((p + "Blue").c_str(), fallback.b), num((p + "Alpha").c_str(), fallback.a)};
     };
     ParticleDef d;
-    d.maxParticles = std::clamp(static_cast<int>(num("maxParticles", 50)), 0, 5000);
+    // Clamped before the conversion: a float past an int's range has no int value.
+    d.maxParticles = static_cast<int>(std::clamp(num("maxParticles", 50), 0.0f, 5000.0f));
     d.duration = num("duration", -1);
     d.lifespan = std::max(0.01f, num("particleLifespan", 1));
     d.lifespanVariance = num("particleLifespanVariance", 0);
