@@ -21,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const auto def = engine::parseParticleDef({data, size});
     if (!def) return 0;
-    if (def->maxParticles < 0 || def->maxParticles > 5000 || !(def->lifespan > 0)) std::abort();
+    FUZZ_CHECK(def->maxParticles >= 0 && def->maxParticles <= 5000 && def->lifespan > 0);
 
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     runner.reset();
@@ -32,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (int frame = 0; frame < 120; ++frame) {
         runner.step(1.0f / 60);
         runner.drawFrame(960, 640);
-        if (effect->particleCount() > static_cast<std::size_t>(def->maxParticles)) std::abort();
+        FUZZ_CHECK(effect->particleCount() <= static_cast<std::size_t>(def->maxParticles));
     }
     runner.reset();
     return 0;

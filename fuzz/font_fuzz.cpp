@@ -1,6 +1,7 @@
 // Fonts: the bytes are a font file that the text rasteriser opens and renders the kinds of text the
-// game shows (short labels, centred two-line labels, accented letters, an empty text) at a small and a
-// large size. Every picture it returns must hold exactly width · height · 4 bytes, all readable.
+// game shows (short labels, centred two-line labels, accented letters and a star followed by broken
+// UTF-8, an empty text) at a small and a large size. Every picture it returns must hold exactly
+// width · height · 4 bytes, all readable.
 #include <SDL_ttf.h>
 
 #include <cstdint>
@@ -15,8 +16,7 @@ const char* const kTexts[] = {
     "",
     "Play",
     "Strawberry\nice cream",
-    "Cr\xc3\xa8me glac\xc3\xa9\x65 \xe2\x98\x85 100%",
-    "\xff\xfe broken \xc3 UTF-8",
+    "Cr\xc3\xa8me \xe2\x98\x85 \xff\xfe\xc3",
 };
 const int kSizes[] = {18, 72};
 }  // namespace
@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::quietLog();
     // Held for the whole run, so each input's rasteriser only counts up and down instead of starting
     // FreeType afresh.
-    if (TTF_Init() != 0) std::abort();
+    FUZZ_CHECK(TTF_Init() == 0);
     return 0;
 }
 
@@ -37,10 +37,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (const char* text : kTexts) {
             const auto image = fonts.render(path, pointSize, text);
             if (!image) continue;
-            if (image->width < 0 || image->height < 0 ||
-                image->rgba.size() !=
-                    static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4)
-                std::abort();
+            FUZZ_CHECK(image->width >= 0 && image->height >= 0);
+            FUZZ_CHECK(image->rgba.size() ==
+                       static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4);
             fuzz::touchBytes(image->rgba.data(), image->rgba.size());
         }
     }

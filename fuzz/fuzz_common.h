@@ -12,6 +12,16 @@
 
 #include "engine/base/log.h"
 
+// A property of the code under test that an input broke: says which, then aborts, so libFuzzer keeps
+// the input as a crash.
+#define FUZZ_CHECK(condition)                                                                  \
+    do {                                                                                       \
+        if (!(condition)) {                                                                    \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition); \
+            std::abort();                                                                      \
+        }                                                                                      \
+    } while (false)
+
 namespace fuzz {
 
 // Every rejected input would log a line; a million lines on stderr only slow the run down.

@@ -23,9 +23,9 @@ namespace {
 class ReadingRenderer final : public engine::Renderer {
   public:
     std::unique_ptr<engine::Texture> createTexture(int width, int height, const std::uint8_t* rgba) override {
-        if (width < 0 || height < 0) std::abort();
+        FUZZ_CHECK(width >= 0 && height >= 0);
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        if (bytes > 0 && rgba == nullptr) std::abort();
+        FUZZ_CHECK(bytes == 0 || rgba != nullptr);
         fuzz::touchBytes(rgba, bytes);
         return base_.createTexture(width, height, rgba);
     }
@@ -122,8 +122,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ReadingRenderer renderer;
     engine::TextureCache cache(renderer);
     const engine::Texture* texture = cache.get("picture.png");
-    if (texture == nullptr || texture->width() < 0 || texture->height() < 0) std::abort();
+    FUZZ_CHECK(texture != nullptr && texture->width() >= 0 && texture->height() >= 0);
     // A second ask is served from the cache: the same texture, nothing decoded again.
-    if (cache.get("picture.png") != texture) std::abort();
+    FUZZ_CHECK(cache.get("picture.png") == texture);
     return 0;
 }

@@ -15,10 +15,6 @@ namespace {
 
 using Kind = engine::ScriptCommand::Kind;
 
-void check(bool ok) {
-    if (!ok) std::abort();
-}
-
 void checkCommand(const engine::ScriptCommand& c) {
     std::size_t numbers = 0, words = 0;
     switch (c.kind) {
@@ -47,16 +43,16 @@ void checkCommand(const engine::ScriptCommand& c) {
         case Kind::Quit:
             break;
     }
-    check(c.numbers.size() == numbers && c.words.size() == words);
-    for (const float v : c.numbers) check(std::isfinite(v));
-    for (const auto& w : c.words) check(!w.empty());
-    if (c.kind == Kind::Wait) check(c.numbers[0] >= 0);
-    if (c.kind == Kind::Drag) check(c.numbers[4] >= 0);
+    FUZZ_CHECK(c.numbers.size() == numbers && c.words.size() == words);
+    for (const float v : c.numbers) FUZZ_CHECK(std::isfinite(v));
+    for (const auto& w : c.words) FUZZ_CHECK(!w.empty());
+    if (c.kind == Kind::Wait) FUZZ_CHECK(c.numbers[0] >= 0);
+    if (c.kind == Kind::Drag) FUZZ_CHECK(c.numbers[4] >= 0);
     if (c.kind == Kind::Key) {
         const float code = c.numbers[0];
-        check(code == std::floor(code));
-        check(code >= static_cast<float>(std::numeric_limits<int>::min()) &&
-              code < -static_cast<float>(std::numeric_limits<int>::min()));
+        FUZZ_CHECK(code == std::floor(code));
+        FUZZ_CHECK(code >= static_cast<float>(std::numeric_limits<int>::min()) &&
+                   code < -static_cast<float>(std::numeric_limits<int>::min()));
     }
 }
 
@@ -68,9 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     int previousLine = 0;
     for (const auto& c : script.commands) {
         checkCommand(c);
-        check(c.line > previousLine);
+        FUZZ_CHECK(c.line > previousLine);
         previousLine = c.line;
     }
-    check(script.ok() || script.error.starts_with("line "));
+    FUZZ_CHECK(script.ok() || script.error.starts_with("line "));
     return 0;
 }
