@@ -109,7 +109,10 @@ public:
     std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t*) override {
         return std::make_unique<Texture>(width, height);
     }
-    void beginFrame(int, int) override { quads.clear(); }
+    void beginFrame(int, int) override {
+        quads.clear();
+        ++frames;
+    }
     void endFrame() override {}
     void drawQuad(const Quad& quad) override { quads.push_back(quad); }
     void pushClip(const Rect&) override {}
@@ -127,7 +130,41 @@ public:
     }
     bool hasPixels() const override { return false; }
 
-    std::vector<Quad> quads;
+    std::vector<Quad> quads;  // of the last frame
+    int frames = 0;
+};
+
+// A listener that writes down what it hears, under a name.
+struct Ear {
+    Ear(std::vector<std::string>* heard, std::string who, bool claimsTouches = true)
+        : log(heard), name(std::move(who)), claims(claimsTouches) {}
+    Ear(const Ear&) = delete;  // its listeners point at it
+    Ear& operator=(const Ear&) = delete;
+
+    std::vector<std::string>* log;
+    std::string name;
+    bool claims;
+    Vec2 lastLocation;
+
+    std::unique_ptr<TouchListener> listener(bool swallow) {
+        auto l = std::make_unique<TouchListener>();
+        l->swallowTouches = swallow;
+        l->onBegan = [this](const Touch& t) {
+            log->push_back(name + " began");
+            lastLocation = t.location;
+            return claims;
+        };
+        l->onMoved = [this](const Touch& t) {
+            log->push_back(name + " moved");
+            lastLocation = t.location;
+        };
+        l->onEnded = [this](const Touch& t) {
+            log->push_back(name + " ended");
+            lastLocation = t.location;
+        };
+        l->onCancelled = [this](const Touch&) { log->push_back(name + " cancelled"); };
+        return l;
+    }
 };
 
 }  // namespace engine::testing

@@ -14,6 +14,7 @@ namespace {
 
 using testing::RecordingRenderer;
 using testing::RunnerTest;
+using testing::Ear;
 using testing::TempAssets;
 
 // Runs a script of touches on the headless platform; the script must parse.
@@ -23,38 +24,6 @@ void play(const std::string& script, HeadlessDef def = {}) {
     HeadlessPlatform platform(std::move(def));
     platform.run(parsed.commands);
 }
-
-// A listener that writes down what it hears, under a name.
-struct Ear {
-    Ear(std::vector<std::string>* heard, std::string who, bool claimsTouches = true)
-        : log(heard), name(std::move(who)), claims(claimsTouches) {}
-    Ear(const Ear&) = delete;  // its listeners point at it
-    Ear& operator=(const Ear&) = delete;
-
-    std::vector<std::string>* log;
-    std::string name;
-    bool claims;
-    Vec2 lastLocation;
-
-    std::unique_ptr<TouchListener> listener(bool swallow) {
-        auto l = std::make_unique<TouchListener>();
-        l->swallowTouches = swallow;
-        l->onBegan = [this](const Touch& t) {
-            log->push_back(name + " began");
-            lastLocation = t.location;
-            return claims;
-        };
-        l->onMoved = [this](const Touch& t) {
-            log->push_back(name + " moved");
-            lastLocation = t.location;
-        };
-        l->onEnded = [this](const Touch& t) {
-            log->push_back(name + " ended");
-            lastLocation = t.location;
-        };
-        return l;
-    }
-};
 
 class TouchDispatchTest : public RunnerTest {};
 
