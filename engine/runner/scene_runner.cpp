@@ -84,6 +84,20 @@ void SceneRunner::finishTransition() {
     outgoing_.reset();
 }
 
+void SceneRunner::stopAnimation() {
+    if (touchActive_) {
+        const auto listeners = claimed_;  // a handler may destroy listeners
+        const bool switching = pending_ || outgoing_;
+        for (TouchListener* l : listeners) {
+            if (switching || std::find(claimed_.begin(), claimed_.end(), l) == claimed_.end()) continue;
+            if (l->onCancelled) l->onCancelled(touch_);
+        }
+        touchActive_ = false;
+        claimed_.clear();
+    }
+    animating_ = false;
+}
+
 void SceneRunner::exitProcess(int status) {
     if (exitHandler) {
         exitHandler(status);

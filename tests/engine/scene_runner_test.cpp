@@ -205,6 +205,7 @@ TEST_F(SceneRunnerTest, TouchInFlightWhenStoppedDoesNotSwallowTheNextOne) {
     runner().onTouch(TouchPhase::Ended, {100, 100});  // lost
     runner().startAnimation();
     runner().step(kFixedStep);
+    EXPECT_EQ(heard, (std::vector<std::string>{"screen began", "screen cancelled"}));
     heard.clear();
     runner().onTouch(TouchPhase::Began, {300, 200});
     runner().onTouch(TouchPhase::Ended, {300, 200});
