@@ -85,6 +85,46 @@ TEST_F(TouchDispatchTest, ListenersAreOfferedInReverseDrawingOrder) {
     EXPECT_EQ(heard, (std::vector<std::string>{"later sibling began", "over began", "parent began", "under began"}));
 }
 
+// A hint that goes away at the first touch removes itself (or another layer) from its touch-began
+// handler; the listeners still standing hear the touch as usual. (Meant to run under asan.)
+TEST_F(TouchDispatchTest, ListenerMayRemoveNodesWhenATouchBegins) {
+    struct Case {
+        const char* name;
+        bool hintSwallows;
+        int removed;  // which layer the hint's handler removes: 0 the hint itself, 1 the middle one
+        std::vector<std::string> heard;
+    };
+    const Case cases[] = {
+        {"the hint removes itself and lets the touch pass", false, 0,
+         {"hint began", "middle began", "bottom began", "middle ended", "bottom ended"}},
+        {"the hint removes itself and swallows", true, 0, {"hint began"}},
+        {"the hint removes the layer under it", false, 1, {"hint began", "bottom began", "hint ended", "bottom ended"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        runner().reset();
+        Scene& scene = startScene();
+        std::vector<std::string> heard;
+        Ear bottom{&heard, "bottom"}, middle{&heard, "middle"};
+        scene.addChild(make<Node>())->addTouchListener(bottom.listener(false));
+        Node* middleLayer = scene.addChild(make<Node>());
+        middleLayer->addTouchListener(middle.listener(false));
+        Node* hint = scene.addChild(make<Node>());
+        auto listener = std::make_unique<TouchListener>();
+        listener->swallowTouches = c.hintSwallows;
+        Node* doomed = c.removed == 0 ? hint : middleLayer;
+        listener->onBegan = [&heard, doomed](const Touch&) {
+            heard.push_back("hint began");
+            doomed->removeFromParent();  // and let it go
+            return true;
+        };
+        listener->onEnded = [&heard](const Touch&) { heard.push_back("hint ended"); };
+        hint->addTouchListener(std::move(listener));
+        play("tap 100 100");
+        EXPECT_EQ(heard, c.heard);
+    }
+}
+
 class ButtonTest : public RunnerTest {
 protected:
     void SetUp() override {
