@@ -251,17 +251,29 @@ void SceneRunner::onTouch(TouchPhase phase, Vec2 viewPoint) {
 
 void SceneRunner::dispatchBegan(const Touch& touch) {
     if (!running_) return;
-    std::vector<TouchListener*> listeners;
-    collectListeners(*running_, listeners);
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-        TouchListener* l = *it;
-        if (!l->onBegan || !l->onBegan(touch)) continue;
-        claimed_.push_back(l);
-        if (l->swallowTouches) break;
+    offering_.clear();
+    collectListeners(*running_, offering_);
+    // Topmost first, by index: a handler may destroy listeners (its own too), and forgetListener
+    // blanks them here so none is reached after it is gone.
+    for (std::size_t i = offering_.size(); i-- > 0;) {
+        TouchListener* l = offering_[i];
+        if (!l || !l->onBegan) continue;
+        bool swallows = l->swallowTouches;
+        if (!l->onBegan(touch)) continue;
+        if (offering_[i]) {  // still there
+            claimed_.push_back(l);
+            swallows = l->swallowTouches;
+        }
+        if (swallows) break;
     }
+    offering_.clear();
 }
 
-void SceneRunner::forgetListener(const TouchListener* listener) { std::erase(claimed_, listener); }
+void SceneRunner::forgetListener(const TouchListener* listener) {
+    std::erase(claimed_, listener);
+    for (TouchListener*& l : offering_)
+        if (l == listener) l = nullptr;
+}
 
 void SceneRunner::onKeyReleased(int keyCode) {
     if (!animating_ || !running_ || pending_ || outgoing_) return;

@@ -150,6 +150,7 @@ private:
     bool touchActive_ = false;
     Touch touch_;
     std::vector<TouchListener*> claimed_;
+    std::vector<TouchListener*> offering_;  // while a touch's start is offered
 };
 
 }  // namespace engine
