@@ -272,7 +272,10 @@ TEST_F(ScrollListTest, VerticalDragScrollsTheContentWithBounce) {
     const Case cases[] = {
         {"drag down shows the content above", "drag 250 200 250 100 0.5", -100.5f, -99.5f, -400, -100},
         {"drag up past the start gives way by half and springs back", "drag 250 100 250 200 0.5", 45, 55, 0, 0},
-        {"drag down past the end gives way and springs back to the end", "drag 250 240 250 60 0.5\ndrag 250 240 250 60 0.5\ndrag 250 240 250 60 0.5",
+        {"drag down past the end gives way and springs back to the end",
+         "drag 250 240 250 60 0.5\n"
+         "drag 250 240 250 60 0.5\n"
+         "drag 250 240 250 60 0.5",
          -560, -401, -400, -400},
         {"sideways drag", "drag 150 100 350 100 0.5", 0, 0, 0, 0},
         {"drag that begins outside the frame", "drag 500 200 500 100 0.5", 0, 0, 0, 0},
