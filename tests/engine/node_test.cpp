@@ -52,12 +52,12 @@ TEST_F(NodeGeometryTest, BoundingBoxAndPointConversion) {
         {"rotated 45 degrees clockwise",
          [](Node& n) { n.setRotation(45); },
          {{200 - 53.033f, 100 - 53.033f}, {106.066f, 106.066f}}, {253.033f, 82.322f}, {100, 50}},
-        {"per-axis scale, turned half round",
+        {"per-axis scale, then turned a quarter: scaled along the picture's own axes",
          [](Node& n) {
              n.setScale(2, 0.5f);
-             n.setRotation(180);
+             n.setRotation(90);
          },
-         {{100, 87.5f}, {200, 25}}, {300, 112.5f}, {0, 0}},
+         {{187.5f, 0}, {25, 200}}, {187.5f, 200}, {0, 0}},
         {"mirrored: the box stays", [](Node& n) { n.setFlippedX(true); }, {{150, 75}, {100, 50}}, {150, 75}, {0, 0}},
         {"hidden: the box stays", [](Node& n) { n.setVisible(false); }, {{150, 75}, {100, 50}}, {150, 75}, {0, 0}},
     };
