@@ -28,7 +28,14 @@ void SceneRunner::setServices(const Services& services) {
     fonts_ = services.fonts;
 }
 
+void SceneRunner::setOverlay(std::unique_ptr<Node> overlay) {
+    if (overlay_) overlay_->onExit();
+    overlay_ = std::move(overlay);
+    if (overlay_) overlay_->onEnter();
+}
+
 void SceneRunner::reset() {
+    overlay_.reset();
     pending_.reset();
     outgoing_.reset();
     running_.reset();
@@ -129,6 +136,7 @@ void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
         drawTransition(ctx);
     else if (running_)
         running_->visit(ctx, Affine{});
+    if (overlay_) overlay_->visit(ctx, Affine{});
     renderer_->endFrame();
 }
 
@@ -250,9 +258,9 @@ void SceneRunner::onTouch(TouchPhase phase, Vec2 viewPoint) {
 }
 
 void SceneRunner::dispatchBegan(const Touch& touch) {
-    if (!running_) return;
     offering_.clear();
-    collectListeners(*running_, offering_);
+    if (running_) collectListeners(*running_, offering_);
+    if (overlay_) collectListeners(*overlay_, offering_);  // last in drawing order: first to hear
     // Topmost first, by index: a handler may destroy listeners (its own too), and forgetListener
     // blanks them here so none is reached after it is gone.
     for (std::size_t i = offering_.size(); i-- > 0;) {

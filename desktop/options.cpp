@@ -1,0 +1,83 @@
+#include "desktop/options.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <regex>
+
+#include "game/app/order_state.h"
+#include "game/app/screens.h"
+
+namespace desktop {
+namespace {
+
+std::optional<engine::Size> parseSize(const std::string& text) {
+    static const std::regex shape(R"((\d{2,5})x(\d{2,5}))");
+    std::smatch m;
+    if (!std::regex_match(text, m, shape)) return std::nullopt;
+    return engine::Size{std::stof(m[1]), std::stof(m[2])};
+}
+
+}  // namespace
+
+std::optional<int> parseOptions(int argc, char** argv, Options& o) {
+    CLI::App app{"FrostyTreatStand: make a fruit ice-cream treat, station by station, then eat it."};
+    std::string size;
+    app.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s steps");
+    app.add_option("--script", o.script, "Scripted input for a headless run")->check(CLI::ExistingFile);
+    app.add_flag("--trace", o.trace, "Print what the game does, one event a line, on standard output");
+    app.add_option("--assets", o.assets, "Folder of the game's pictures, sounds and font")->check(CLI::ExistingDirectory);
+    app.add_option("--data-dir", o.dataDir, "Folder the game writes its screenshot to");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles it)");
+    app.add_option("--size", size, "Window size, WIDTHxHEIGHT (default 960x640)");
+    app.add_flag("--mute", o.mute, "No sound");
+    app.add_option("--start", o.start, "Begin at this screen (MainScene, LoadingScene, MixtureScene, …)");
+    app.add_option("--set", o.sets, "Set a treat order variable first, NAME=VALUE (repeatable)");
+    bool noBanner = false, noInterstitial = false, noPixels = false;
+    app.add_flag("--no-pixels", noPixels, "Headless without GL: faster, but `shot` saves nothing");
+    app.add_flag("--no-banner", noBanner, "Desktop host: no banner strip");
+    app.add_flag("--no-interstitial", noInterstitial, "Desktop host: no full-screen card on the loading screen");
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        return app.exit(e);
+    } catch (const CLI::ParseError& e) {
+        app.exit(e);
+        return 2;
+    }
+    o.banner = !noBanner;
+    o.interstitial = !noInterstitial;
+    o.pixels = !noPixels;
+    if (!size.empty()) {
+        const auto parsed = parseSize(size);
+        if (!parsed) {
+            std::fprintf(stderr, "--size: \"%s\" is not WIDTHxHEIGHT, such as 1280x720\n", size.c_str());
+            return 2;
+        }
+        o.size = *parsed;
+    }
+    if (!game::isScreenName(o.start)) {
+        std::string names;
+        for (auto n : game::screenNames()) names += " " + std::string(n);
+        std::fprintf(stderr, "--start: there is no screen \"%s\"; the screens are:%s\n", o.start.c_str(), names.c_str());
+        return 2;
+    }
+    for (const std::string& s : o.sets) {
+        const auto eq = s.find('=');
+        std::string error;
+        if (eq == std::string::npos) error = "\"" + s + "\" is not NAME=VALUE";
+        else if (s.substr(0, eq) == "currentTime") error = "currentTime is the loading screen's own countdown";
+        else game::setOrderVariable(s.substr(0, eq), s.substr(eq + 1), error);
+        if (!error.empty()) {
+            std::fprintf(stderr, "--set: %s\n", error.c_str());
+            return 2;
+        }
+    }
+    if (!o.headless && !o.script.empty()) {
+        std::fprintf(stderr, "--script needs --headless\n");
+        return 2;
+    }
+    return std::nullopt;
+}
+
+}  // namespace desktop

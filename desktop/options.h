@@ -1,0 +1,32 @@
+// options.h — the desktop program's flags.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/base/geometry.h"
+
+namespace desktop {
+
+struct Options {
+    bool headless = false;
+    std::string script;  // headless: the scripted input
+    bool trace = false;  // print the trace on standard output
+    std::string assets;
+    std::string dataDir;
+    bool fullscreen = false;
+    engine::Size size{960, 640};
+    bool mute = false;
+    std::string start = "MainScene";
+    std::vector<std::string> sets;  // NAME=VALUE
+    bool banner = true;
+    bool interstitial = true;
+    bool pixels = true;  // headless: draw offscreen with GL so `shot` works
+};
+
+// Parses argv. On --help, or on a bad flag, prints what it has to say and returns the exit status
+// the program should end with (0 for help, 2 for a bad flag); otherwise nothing.
+std::optional<int> parseOptions(int argc, char** argv, Options& options);
+
+}  // namespace desktop

@@ -1,0 +1,96 @@
+#include "game/app/order_state.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+
+#include "game/scenes/decoration/decoration_scene.h"
+#include "game/scenes/loading/loading_scene.h"
+#include "game/scenes/machine/preparation_scene.h"
+#include "game/scenes/mixing/mixture_scene.h"
+
+namespace game {
+namespace {
+
+OrderStateObserver& observer() {
+    static OrderStateObserver o;
+    return o;
+}
+
+using Type = OrderVariable::Type;
+
+const std::array<OrderVariable, 12> kVariables{{
+    {"fruitSelect", Type::Int, &MixtureScene::fruitSelect, 1, 4},
+    {"coneSelect", Type::Int, &PreparationScene::coneSelect, 1, 4},
+    {"cupSelect", Type::Int, &PreparationScene::cupSelect, 1, 4},
+    {"coneclick", Type::Bool, &PreparationScene::coneclick},
+    {"cupclick", Type::Bool, &PreparationScene::cupclick},
+    {"biscuitSelect", Type::Int, &DecorationScene::biscuitSelect, 1, 5},
+    {"jellySelect", Type::Int, &DecorationScene::jellySelect, 1, 5},
+    {"dryfruitSelect", Type::Int, &DecorationScene::dryfruitSelect, 1, 5},
+    {"buntySelect", Type::Int, &DecorationScene::buntySelect, 1, 5},
+    {"expressionSelect", Type::Int, &DecorationScene::expressionSelect, 1, 5},
+    {"sceneNum", Type::Int, &LoadingScene::sceneNum, 1, 2},
+    {"currentTime", Type::Float, &LoadingScene::currentTime},
+}};
+
+}  // namespace
+
+void setOrderStateObserver(OrderStateObserver o) { observer() = std::move(o); }
+
+void noteOrderStateWrite(std::string_view name, std::string_view value) {
+    if (observer()) observer()(name, value);
+}
+
+std::span<const OrderVariable> orderVariables() { return kVariables; }
+
+std::string orderVariableValue(const OrderVariable& v) {
+    switch (v.type) {
+        case Type::Int: return std::to_string(*static_cast<int*>(v.address));
+        case Type::Bool: return *static_cast<bool*>(v.address) ? "true" : "false";
+        case Type::Float: return std::to_string(*static_cast<float*>(v.address));
+    }
+    return {};
+}
+
+bool setOrderVariable(std::string_view name, std::string_view value, std::string& error) {
+    for (const OrderVariable& v : kVariables) {
+        if (name != v.name) continue;
+        const char* first = value.data();
+        const char* last = value.data() + value.size();
+        switch (v.type) {
+            case Type::Bool:
+                if (value != "true" && value != "false") {
+                    error = std::string(name) + " is true or false, not \"" + std::string(value) + "\"";
+                    return false;
+                }
+                *static_cast<bool*>(v.address) = value == "true";
+                return true;
+            case Type::Int: {
+                int n = 0;
+                const auto [ptr, ec] = std::from_chars(first, last, n);
+                if (ec != std::errc() || ptr != last || n < v.min || n > v.max) {
+                    error = std::string(name) + " is a whole number from " + std::to_string(v.min) + " to " +
+                            std::to_string(v.max) + ", not \"" + std::string(value) + "\"";
+                    return false;
+                }
+                *static_cast<int*>(v.address) = n;
+                return true;
+            }
+            case Type::Float: {
+                float f = 0;
+                const auto [ptr, ec] = std::from_chars(first, last, f);
+                if (ec != std::errc() || ptr != last || !std::isfinite(f)) {
+                    error = std::string(name) + " is a number, not \"" + std::string(value) + "\"";
+                    return false;
+                }
+                *static_cast<float*>(v.address) = f;
+                return true;
+            }
+        }
+    }
+    error = "there is no order-state variable \"" + std::string(name) + "\"";
+    return false;
+}
+
+}  // namespace game
