@@ -19,14 +19,16 @@ using engine::ImageNode;
 using engine::Vec2;
 
 const std::array<DecorationScene::Category, 5> DecorationScene::kCategories{{
-    {"biscuits", &biscuitSelect, "biscuitSelect", &DecorationScene::biscuitsTab, &DecorationScene::biscuitsList,
-     &DecorationScene::biscuitsThumbnails, &DecorationScene::biscuitTopping},
+    {"biscuits", &biscuitSelect, "biscuitSelect", &DecorationScene::biscuitsTab,
+     &DecorationScene::biscuitsList, &DecorationScene::biscuitsThumbnails, &DecorationScene::biscuitTopping},
     {"bunties", &buntySelect, "buntySelect", &DecorationScene::buntiesTab, &DecorationScene::buntiesList,
      &DecorationScene::buntiesThumbnails, &DecorationScene::buntyTopping},
     {"dry fruits", &dryfruitSelect, "dryfruitSelect", &DecorationScene::dryFruitsTab,
-     &DecorationScene::dryFruitsList, &DecorationScene::dryFruitsThumbnails, &DecorationScene::dryFruitTopping},
+     &DecorationScene::dryFruitsList, &DecorationScene::dryFruitsThumbnails,
+     &DecorationScene::dryFruitTopping},
     {"expressions", &expressionSelect, "expressionSelect", &DecorationScene::expressionsTab,
-     &DecorationScene::expressionsList, &DecorationScene::expressionsThumbnails, &DecorationScene::expressionTopping},
+     &DecorationScene::expressionsList, &DecorationScene::expressionsThumbnails,
+     &DecorationScene::expressionTopping},
     {"jellys", &jellySelect, "jellySelect", &DecorationScene::jellyTab, &DecorationScene::jellysList,
      &DecorationScene::jellysThumbnails, &DecorationScene::jellyTopping},
 }};
@@ -86,7 +88,9 @@ constexpr float kThumbnailGap = 20;
 std::unique_ptr<engine::Scene> DecorationScene::createScene() {
     return game::createSceneWith<DecorationScene>("DecorationScene");
 }
-std::unique_ptr<DecorationScene> DecorationScene::create() { return game::createLayer<DecorationScene>(); }
+std::unique_ptr<DecorationScene> DecorationScene::create() {
+    return game::createLayer<DecorationScene>();
+}
 
 bool DecorationScene::init() {
     if (!openBuild({.swallowTouches = true, .banner = true})) return false;
@@ -105,7 +109,8 @@ bool DecorationScene::init() {
 
     buildToppings();
 
-    nextButton = addNextButton({871.2679f, 65.99997f}, 20, [this](engine::Node* sender) { menuNextBack(sender); });
+    nextButton =
+        addNextButton({871.2679f, 65.99997f}, 20, [this](engine::Node* sender) { menuNextBack(sender); });
 
     // The star burst of a pick: left emitting while hidden, and started afresh whenever it is shown.
     completeEffect = addChild(std::make_unique<engine::ParticleEffect>("sounds/complete.plist"), 27);
@@ -129,14 +134,17 @@ void DecorationScene::buildTreat() {
         coneCream = addPicture(coneBase, numbered("prepration scene/material/cream/%d.png", fruit),
                                {50.704224f, 186.00006f}, 23);
         coneCream->setScale(0.9f);
-        coneFront = addPicture(coneBase, numbered("decoration scene/conefront/%d.png", cone), {50.704193f, 85.00014f}, 24);
+        coneFront = addPicture(coneBase, numbered("decoration scene/conefront/%d.png", cone),
+                               {50.704193f, 85.00014f}, 24);
     }
     if (PreparationScene::cupclick) {
         const int cup = PreparationScene::cupSelect;
-        cupBase = addPicture(this, numbered("prepration scene/cup n cones/cup/%d.png", cup), {416.61975f, 141.00005f}, 22);
+        cupBase = addPicture(this, numbered("prepration scene/cup n cones/cup/%d.png", cup),
+                             {416.61975f, 141.00005f}, 22);
         cupCream = addPicture(cupBase, numbered("prepration scene/material/cupcream/%d.png", fruit),
                               {106.47882f, 182.00005f}, 21);
-        cupFront = addPicture(cupBase, numbered("decoration scene/cupfront/%d-front.png", cup), {106.47885f, 89.00018f}, 24);
+        cupFront = addPicture(cupBase, numbered("decoration scene/cupfront/%d-front.png", cup),
+                              {106.47885f, 89.00018f}, 24);
     }
 }
 

@@ -13,7 +13,7 @@
 #include "game/app/scene_frame.h"
 
 class DecorationScene : public game::SceneFrame {
-public:
+  public:
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<DecorationScene> create();
 
@@ -95,7 +95,7 @@ public:
     bool dryFruitHeld = false;
     bool buntyHeld = false;
 
-private:
+  private:
     void buildTreat();
     void buildItemList(const Category& category);
     void buildToppings();

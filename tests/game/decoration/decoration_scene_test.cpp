@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -17,17 +18,20 @@ using engine::ScrollList;
 using engine::TouchPhase;
 using engine::Vec2;
 using game::testing::GameFixture;
-using Thumbnails = std::vector<ImageNode*>;
 
-const engine::Texture* picture(const std::string& path) { return engine::SceneRunner::instance().textures().get(path); }
+const engine::Texture* picture(const std::string& path) {
+    return engine::SceneRunner::instance().textures().get(path);
+}
 
-std::string effect(const std::string& path) { return "effect \"" + path + "\" once"; }
+std::string effect(const std::string& path) {
+    return "effect \"" + path + "\" once";
+}
 
 const std::string kClick = effect("sounds/click.mp3");
 const std::string kStars = effect("sounds/bigstars.mp3");
 
 class DecorationTest : public GameFixture {
-protected:
+  protected:
     DecorationScene* station() { return screen<DecorationScene>(); }
 
     void startWith(bool cone, bool cup) {
@@ -130,7 +134,8 @@ TEST_P(DecorationTreatTest, BuildsTheChosenTreatWithItsToppingPlacesAndWritesNot
     EXPECT_EQ(s->expressionTopping->texture(), picture("decoration scene/expressions/2.png"));
     EXPECT_EQ(s->buntyTopping->texture(), picture("decoration scene/bunties/1.png"));
 
-    for (engine::Node* hidden : std::vector<engine::Node*>{s->itemGrid, s->nextButton, s->completeEffect, s->dragArea})
+    for (engine::Node* hidden :
+         std::vector<engine::Node*>{s->itemGrid, s->nextButton, s->completeEffect, s->dragArea})
         EXPECT_FALSE(hidden->isVisible());
     EXPECT_TRUE(eventsOf("state").empty());
     EXPECT_EQ(count("host showAddBanner"), 1);
@@ -208,12 +213,12 @@ TEST_P(DecorationCategoryTest, TheTabOpensItsListAndAPickPutsTheItemOnTheTreat) 
     if (row.k > 3) listOf(c)->setOffset(listOf(c)->minOffset());
     clearEvents();
     tap(centreOf(thumbnail(c, row.k)));
-    EXPECT_EQ(events(), (std::vector<std::string>{"state " + std::string(row.variable) + " " + std::to_string(row.k),
-                                                  kStars}));
+    EXPECT_EQ(events(), (std::vector<std::string>{
+                            "state " + std::string(row.variable) + " " + std::to_string(row.k), kStars}));
     EXPECT_EQ(*row.selection, row.k);
     EXPECT_TRUE(topping->isVisible());
-    EXPECT_EQ(topping->texture(), picture("decoration scene/" + std::string(row.folder) + "/" +
-                                          std::to_string(row.k) + ".png"));
+    EXPECT_EQ(topping->texture(),
+              picture("decoration scene/" + std::string(row.folder) + "/" + std::to_string(row.k) + ".png"));
     EXPECT_EQ(topping->position(), place);
     EXPECT_EQ(topping->scaleX(), scale);
     EXPECT_EQ(topping->localZOrder(), 25);
@@ -225,12 +230,12 @@ TEST_P(DecorationCategoryTest, TheTabOpensItsListAndAPickPutsTheItemOnTheTreat) 
 
 INSTANTIATE_TEST_SUITE_P(
     Categories, DecorationCategoryTest,
-    ::testing::Values(CategoryCase{"biscuits", "jellys", 4, "biscuitSelect", &DecorationScene::biscuitSelect},
-                      CategoryCase{"bunties", "biscuits", 2, "buntySelect", &DecorationScene::buntySelect},
-                      CategoryCase{"dry fruits", "bunties", 5, "dryfruitSelect", &DecorationScene::dryfruitSelect},
-                      CategoryCase{"expressions", "dry fruits", 1, "expressionSelect",
-                                   &DecorationScene::expressionSelect},
-                      CategoryCase{"jellys", "expressions", 3, "jellySelect", &DecorationScene::jellySelect}),
+    ::testing::Values(
+        CategoryCase{"biscuits", "jellys", 4, "biscuitSelect", &DecorationScene::biscuitSelect},
+        CategoryCase{"bunties", "biscuits", 2, "buntySelect", &DecorationScene::buntySelect},
+        CategoryCase{"dry fruits", "bunties", 5, "dryfruitSelect", &DecorationScene::dryfruitSelect},
+        CategoryCase{"expressions", "dry fruits", 1, "expressionSelect", &DecorationScene::expressionSelect},
+        CategoryCase{"jellys", "expressions", 3, "jellySelect", &DecorationScene::jellySelect}),
     [](const auto& p) {
         std::string name = p.param.folder;
         std::erase(name, ' ');
@@ -271,7 +276,8 @@ TEST_F(DecorationTest, OnlyTheStationsOwnNextButtonLeadsOn) {
     DecorationScene* s = station();
     engine::Button stranger("mixture scene/next.png", "mixture scene/next.png", nullptr);
     clearEvents();
-    for (engine::Node* sender : std::vector<engine::Node*>{nullptr, s->biscuitsTab, &stranger}) s->menuNextBack(sender);
+    for (engine::Node* sender : std::vector<engine::Node*>{nullptr, s->biscuitsTab, &stranger})
+        s->menuNextBack(sender);
     tap(s->nextButton->position());  // still hidden: not pressable
     runSeconds(0.6f);
     EXPECT_EQ(runningScreen(), "DecorationScene");
@@ -330,7 +336,7 @@ TEST_F(DecorationTest, APickFollowsTheScrolledList) {
 
 // The biscuits tab drawn larger than the game's, so that it lies over biscuit 1 of the open panel.
 class DecorationOverlapTest : public DecorationTest {
-protected:
+  protected:
     void SetUp() override {
         DecorationTest::SetUp();
         auto& textures = engine::SceneRunner::instance().textures();
@@ -341,8 +347,9 @@ protected:
         textures.generated("decoration scene/buttons/biscuits.png", plain(200, 120));
         for (const char* folder : {"biscuits", "jellys"})
             for (int k = 1; k <= 5; ++k)
-                textures.generated("decoration scene/" + std::string(folder) + "/grid/" + std::to_string(k) + ".png",
-                                   plain(140, 110));
+                textures.generated(
+                    "decoration scene/" + std::string(folder) + "/grid/" + std::to_string(k) + ".png",
+                    plain(140, 110));
     }
 };
 
@@ -371,7 +378,7 @@ struct Nudge {
     const char* name;
     Vec2 from;
     std::vector<Vec2> moves;
-    std::vector<ImageNode* DecorationScene::*> moved;
+    std::vector<ImageNode * DecorationScene::*> moved;
     Vec2 endsAt;  // where the moved toppings stand at the end
 };
 
@@ -404,12 +411,21 @@ TEST_P(DecorationNudgeTest, HeldToppingsFollowTheFingerOnlyInsideTheBoxAboveTheT
 INSTANTIATE_TEST_SUITE_P(
     Drags, DecorationNudgeTest,
     ::testing::Values(
-        Nudge{"InsideThenOutStaysAtTheLastPointInside", {434.36618f, 293.99997f},
-              {{470, 320}, {520, 350}, {700, 350}, {520, 500}}, {&DecorationScene::buntyTopping}, {520, 350}},
-        Nudge{"OverlappingToppingsMoveTogether", {423, 250}, {{470, 300}},
-              {&DecorationScene::biscuitTopping, &DecorationScene::jellyTopping}, {470, 300}},
-        Nudge{"UpIntoTheBoxFromBelowIt", {469.85916f, 248.00002f}, {{469, 262}, {480, 290}},
-              {&DecorationScene::dryFruitTopping}, {480, 290}},
+        Nudge{"InsideThenOutStaysAtTheLastPointInside",
+              {434.36618f, 293.99997f},
+              {{470, 320}, {520, 350}, {700, 350}, {520, 500}},
+              {&DecorationScene::buntyTopping},
+              {520, 350}},
+        Nudge{"OverlappingToppingsMoveTogether",
+              {423, 250},
+              {{470, 300}},
+              {&DecorationScene::biscuitTopping, &DecorationScene::jellyTopping},
+              {470, 300}},
+        Nudge{"UpIntoTheBoxFromBelowIt",
+              {469.85916f, 248.00002f},
+              {{469, 262}, {480, 290}},
+              {&DecorationScene::dryFruitTopping},
+              {480, 290}},
         Nudge{"NeverEnteringTheBoxMovesNothing", {469.85916f, 248.00002f}, {{560, 240}, {620, 200}}, {}, {}},
         Nudge{"TheFaceStaysPut", {439.43658f, 161.99998f}, {{480, 320}}, {}, {}},
         Nudge{"FromAnEmptySpotMovesNothing", {300, 520}, {{480, 320}}, {}, {}}),
