@@ -2,8 +2,8 @@
 
 import math
 
-from svg import (OUTLINE, WHITE, circle, darken, ellipse, el, f, g, heart, lighten, line, mix, outlined,
-                 path, polygon, rect, round_star, shadow, shine, star_points, text)
+from svg import (WHITE, circle, darken, ellipse, f, g, heart, lighten, line, outlined, path, polygon, rect,
+                 round_star, shine)
 
 # The four fruits, numbered as the player picks them. Each colour is carried through juice, bowl,
 # cream and machine frames. 'cream' is the pastel of the frozen treat.
@@ -239,19 +239,24 @@ def cone_cream(d, n, w=124, h=100, sw=4):
     c = FRUITS[n]["cream"]
     o = outlined(sw)
     fill = d.shade(c, .3)
-    tiers = [(w / 2 - 3, h - 3, 26), (w / 2 - 14, h - 27, 23), (w / 2 - 27, h - 49, 20)]
+    kx, ky = w / 124, h / 100
+    tiers = [(w / 2 - 3 * kx, h - 3 * ky, 26 * ky), (w / 2 - 14 * kx, h - 27 * ky, 23 * ky),
+             (w / 2 - 27 * kx, h - 49 * ky, 20 * ky)]
     parts = []
     cx = w / 2
     for rx, base, th in tiers:
-        parts.append(path(f"M{f(cx - rx)},{f(base)} Q{f(cx - rx - 6)},{f(base - th)} {f(cx - rx * .4)},{f(base - th)} "
-                          f"L{f(cx + rx * .4)},{f(base - th)} Q{f(cx + rx + 6)},{f(base - th)} {f(cx + rx)},{f(base)} Z",
+        parts.append(path(f"M{f(cx - rx)},{f(base)} Q{f(cx - rx - 6 * kx)},{f(base - th)} {f(cx - rx * .4)},{f(base - th)} "
+                          f"L{f(cx + rx * .4)},{f(base - th)} Q{f(cx + rx + 6 * kx)},{f(base - th)} {f(cx + rx)},{f(base)} Z",
                           fill=fill, **o))
         parts.append(path(f"M{f(cx - rx * .6)},{f(base - th * .45)} Q{f(cx)},{f(base - th * .15)} {f(cx + rx * .7)},{f(base - th * .5)}",
-                          fill="none", stroke=darken(c, .12), stroke_width=2.5, stroke_linecap="round"))
-    top = h - 69
-    parts.append(path(f"M{f(cx - 16)},{f(top + 1)} Q{f(cx - 10)},{f(top - 22)} {f(cx + 4)},{f(top - 26)} "
-                      f"Q{f(cx + 2)},{f(top - 12)} {f(cx + 16)},{f(top + 1)} Z", fill=fill, **o))
-    parts.append(shine(cx - w * .22, h - 40, 6, 12, rot=30, opacity=.5))
+                          fill="none", stroke=darken(c, .12), stroke_width=f(2.5 * min(kx, ky)), stroke_linecap="round"))
+    top = h - 69 * ky
+    # a curl that tips over to one side
+    parts.append(path(f"M{f(cx - 18 * kx)},{f(top + 1)} Q{f(cx - 16 * kx)},{f(top - 16 * ky)} {f(cx)},{f(top - 19 * ky)} "
+                      f"Q{f(cx + 16 * kx)},{f(top - 21 * ky)} {f(cx + 19 * kx)},{f(top - 10 * ky)} "
+                      f"Q{f(cx + 8 * kx)},{f(top - 12 * ky)} {f(cx + 6 * kx)},{f(top - 6 * ky)} "
+                      f"Q{f(cx + 14 * kx)},{f(top - 2 * ky)} {f(cx + 18 * kx)},{f(top + 1)} Z", fill=fill, **o))
+    parts.append(shine(cx - w * .22, h - 40 * ky, 6 * kx, 12 * ky, rot=30, opacity=.5))
     return g(*parts)
 
 

@@ -3,10 +3,9 @@
 import math
 import random
 
-from common import (BROWN, CHOC, PINK, PURPLE, SPRINKLE_COLOURS, WAFFLE, YELLOW, ConeGeom, CupGeom, card,
-                    cone_rim, cup_front, panel)
-from svg import (OUTLINE, WHITE, blob, circle, darken, ellipse, f, g, heart, lighten, line, outlined, path,
-                 polygon, rect, round_star, scallop, shine)
+from common import CHOC, SPRINKLE_COLOURS, card, cone_rim, cup_front, panel
+from svg import (OUTLINE, WHITE, blob, circle, darken, ellipse, f, g, heart, line, outlined, path, rect,
+                 round_star, shine)
 
 TOP_SW = 8  # toppings are shown at 0.3: a bold outline keeps them readable at 45 px
 

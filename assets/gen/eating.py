@@ -1,10 +1,9 @@
 """Eating table pictures, the bite mask, and the particle pictures of the effects."""
 
-import math
 
 from common import BLUE, GREEN, PINK, YELLOW, round_button
-from svg import (OUTLINE, WHITE, circle, darken, ellipse, f, g, heart, lighten, line, outlined, path, polygon,
-                 rect, round_star, scallop, text)
+from svg import (OUTLINE, WHITE, circle, darken, ellipse, outlined, path, polygon, rect, round_star, scallop,
+                 text)
 
 
 def table_bg(d):

@@ -3,8 +3,8 @@
 import math
 
 from common import FRUITS, GREEN, PINK, RED
-from svg import (OUTLINE, WHITE, circle, darken, ellipse, el, f, g, lighten, line, outlined, path, polygon,
-                 rect, round_star, shadow, shine, text)
+from svg import (OUTLINE, WHITE, circle, darken, ellipse, el, g, lighten, line, outlined, path, rect,
+                 round_star, shadow, text)
 
 ICE = "#bfe8ff"
 STEEL = "#7f95b8"

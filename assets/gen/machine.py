@@ -1,13 +1,12 @@
 """Machine station pictures: the parlour, the ice-cream machine and its parts, ice, bowls, cones and cups."""
 
-import math
 import random
 
-from common import (BLUE, CHOC, FRUITS, GREEN, PINK, YELLOW, ConeGeom, CupGeom, card, cone_body, cone_cream,
+from common import (BLUE, FRUITS, GREEN, PINK, YELLOW, ConeGeom, CupGeom, card, cone_body, cone_cream,
                     cup_base, cup_cream, cup_front, panel)
 from freezing import BOWL_BLUE
-from svg import (OUTLINE, WHITE, blob, circle, darken, ellipse, el, f, g, lighten, line, mix, outlined, path,
-                 polygon, rect, round_star, shadow, shine, text)
+from svg import (OUTLINE, WHITE, blob, circle, darken, ellipse, g, lighten, outlined, path, polygon, rect,
+                 shadow, text)
 
 MACHINE = "#ff8fb8"
 CHROME = "#d6deea"
@@ -22,7 +21,6 @@ HOPPER_TOP, HOPPER_BOTTOM = 388, 250
 
 def parlour_bg(d):
     o = outlined(4)
-    u = d.up
     d.add(rect(0, 0, d.w, d.h, fill="#fff0f6"))
     for x in range(0, d.w, 64):
         d.add(rect(x, 0, 32, 470, fill="#ffd9e8"))

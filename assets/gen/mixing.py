@@ -3,10 +3,9 @@
 import math
 import random
 
-from common import (BLUE, BROWN, CHOC, FRUITS, GREEN, PINK, RED, YELLOW, arrow_shape, card, fruit_icon, hand,
-                    panel)
-from svg import (OUTLINE, WHITE, blob, circle, cloud, darken, ellipse, el, f, g, lighten, line, mix, outlined,
-                 path, polygon, rect, round_star, shadow, shine, text)
+from common import FRUITS, GREEN, PINK, RED, YELLOW, arrow_shape, card, fruit_icon, hand, panel
+from svg import (OUTLINE, WHITE, blob, circle, cloud, darken, ellipse, f, g, lighten, line, outlined, path,
+                 polygon, rect, round_star, shadow, shine, text)
 
 # The juicer's jar, in the juicer picture's coordinates measured from its bottom-left corner (its
 # children hang at x 192..196: the mixture spans x 130..262 from y 214 up, the milk rises from y 214).
@@ -122,7 +121,7 @@ def needle(d):
 def juicer_lid(d):
     """200 x 48; the lid art is centred over the jar, 17 px left of the picture's centre."""
     o = outlined(4)
-    cx = d.w / 2 - (620.28 - 409.07 - JAR_CX) + 0  # lid position in juicer coordinates is x 211.2
+    cx = d.w / 2 - ((620.2816 - (605.0704 - 196)) - JAR_CX)  # the lid's centre is at x 211 in the juicer
     u = d.up
     d.add(rect(cx - 82, u(30), 164, 24, 11, fill=d.shade(JUICER_TEAL, .3), **o))
     d.add(rect(cx - 22, u(44), 44, 16, 7, fill=d.shade(PINK, .25), **o))
@@ -236,7 +235,6 @@ def sugar_packet(cut):
 def scissors(closed):
     def draw(d):
         o = outlined(4)
-        u = d.up
         pivot = (50, d.h / 2)
         spread = 6 if closed else 24
         blades = []
@@ -414,7 +412,6 @@ def milk_stream(frame):
 
 def _liquid(d, color, phase, bubbles):
     """A jar-wide block of liquid with a wavy top."""
-    u = d.up
     w, h = d.w, d.h
     top = []
     for i in range(0, 25):

@@ -225,10 +225,6 @@ pic(EAT + "dot.png", 60, 60, eating.bite, "the bite: its alpha is the erase mask
 pic("sounds/star.png", 48, 48, eating.star_particle, "the particle of the star bursts (complete.plist, play.plist)")
 
 
-def rows():
-    return list(TABLE)
-
-
 def render(out_dir, manifest, svg_dir):
     os.makedirs(svg_dir, exist_ok=True)
     jobs = []

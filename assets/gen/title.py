@@ -2,10 +2,9 @@
 
 import math
 
-from common import (BLUE, CHOC, GREEN, PINK, RED, SPRINKLE_COLOURS, WAFFLE, YELLOW, ConeGeom, cone_body,
-                    pill, round_button)
-from svg import (OUTLINE, WHITE, circle, cloud, darken, ellipse, el, f, g, heart, lighten, line, outlined,
-                 path, polygon, rect, round_star, shadow, shine, star_points, text)
+from common import BLUE, CHOC, GREEN, PINK, SPRINKLE_COLOURS, WAFFLE, YELLOW, ConeGeom, cone_body, pill
+from svg import (OUTLINE, WHITE, circle, cloud, ellipse, f, g, line, outlined, path, polygon, rect,
+                 round_star, shadow, shine, text)
 
 SKY = "#8fd3ff"
 GRASS = "#8fd66a"
@@ -82,11 +81,11 @@ TITLE_CONES = {
 
 def title_cone(n):
     def draw(d):
-        spec = TITLE_CONES[n]
+        look = TITLE_CONES[n]
         geom = ConeGeom(w=84, h=112, sw=4)
         d.add(g(cone_body(d, 1 if n % 2 else 2, geom), transform=f"translate(20,{d.h - 114})"))
         cx = d.w / 2
-        scoops = spec["scoops"]
+        scoops = look["scoops"]
         if len(scoops) == 1:
             d.add(scoop(d, cx, 70, 50, 40, scoops[0]))
             top_y = 32
@@ -94,7 +93,7 @@ def title_cone(n):
             d.add(scoop(d, cx, 84, 48, 34, scoops[0]))
             d.add(scoop(d, cx, 46, 42, 32, scoops[1]))
             top_y = 16
-        t = spec["top"]
+        t = look["top"]
         if t == "cherry":
             d.add(path(f"M{f(cx)},{f(top_y + 2)} Q{f(cx + 4)},{f(top_y - 12)} {f(cx + 14)},{f(top_y - 14)}",
                        fill="none", stroke="#6b3d25", stroke_width=3))

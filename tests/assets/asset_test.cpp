@@ -36,8 +36,8 @@ const fs::path kManifests = FROSTY_ASSET_MANIFESTS;
 const fs::path kGameSources = fs::path(FROSTY_SOURCE_DIR) / "game";
 
 const std::vector<std::string> kAssetFolders = {
-    "main scene/", "loading scene/", "mixture scene/", "freeze scene/", "prepration scene/", "decoration scene/",
-    "eating scene/", "sounds/", "Sounds/", "fonts/"};
+    "main scene/",       "loading scene/", "mixture scene/", "freeze scene/", "prepration scene/",
+    "decoration scene/", "eating scene/",  "sounds/",        "Sounds/",       "fonts/"};
 
 // The range of every numbered family the game formats with "%d".
 const std::map<std::string, std::pair<int, int>> kFamilyRanges = {
@@ -134,10 +134,12 @@ std::vector<Named> namedByGame(std::vector<std::string>& problems) {
     const std::regex literal(R"re("((?:[^"\\\n]|\\.)*)")re");
     for (const auto& entry : fs::recursive_directory_iterator(kGameSources)) {
         const auto ext = entry.path().extension();
-        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc")) continue;
+        if (!entry.is_regular_file() || (ext != ".cpp" && ext != ".h" && ext != ".hpp" && ext != ".cc"))
+            continue;
         const auto text = slurp(entry.path());
         const auto where = fs::relative(entry.path(), FROSTY_SOURCE_DIR).string();
-        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator(); ++it) {
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), literal); it != std::sregex_iterator();
+             ++it) {
             const std::string s = (*it)[1];
             const bool asset = std::any_of(kAssetFolders.begin(), kAssetFolders.end(),
                                            [&](const std::string& f) { return s.rfind(f, 0) == 0; });
@@ -146,7 +148,8 @@ std::vector<Named> namedByGame(std::vector<std::string>& problems) {
             if (s.find("%d") == std::string::npos) {
                 out.push_back({s, where});
             } else if (const auto range = kFamilyRanges.find(s); range != kFamilyRanges.end()) {
-                for (const auto& p : family(s, range->second.first, range->second.second)) out.push_back({p, where});
+                for (const auto& p : family(s, range->second.first, range->second.second))
+                    out.push_back({p, where});
             } else {
                 problems.push_back(where + " formats \"" + s + "\": add its range to kFamilyRanges");
             }
@@ -164,16 +167,21 @@ std::vector<std::string> allPaths() {
     return {paths.begin(), paths.end()};
 }
 
-bool hasExtension(const std::string& path, const char* ext) { return fs::path(path).extension() == ext; }
+bool hasExtension(const std::string& path, const char* ext) {
+    return fs::path(path).extension() == ext;
+}
 
 TEST(AssetTreeTest, EveryPathTheGameNamesIsBuilt) {
-    ASSERT_FALSE(manifest().empty()) << "no manifests in " << kManifests << ": build the frosty_assets target";
+    ASSERT_FALSE(manifest().empty()) << "no manifests in " << kManifests
+                                     << ": build the frosty_assets target";
     std::vector<std::string> problems;
     for (const auto& n : namedByGame(problems)) {
-        if (!manifest().count(n.path)) problems.push_back(n.where + " names \"" + n.path + "\", which the asset build does not make");
+        if (!manifest().count(n.path))
+            problems.push_back(n.where + " names \"" + n.path + "\", which the asset build does not make");
     }
     for (const auto& [path, _] : manifest()) {
-        if (!fs::is_regular_file(kAssets / path)) problems.push_back("\"" + path + "\" is listed but missing from " + kAssets.string());
+        if (!fs::is_regular_file(kAssets / path))
+            problems.push_back("\"" + path + "\" is listed but missing from " + kAssets.string());
     }
     for (const auto& p : problems) ADD_FAILURE() << p;
 }
@@ -198,7 +206,8 @@ TEST(AssetTreeTest, PicturesDecodeAtTheirTableSize) {
         if (!hasExtension(path, ".png")) continue;
         const auto size = pictureSize(path);
         ASSERT_TRUE(size) << path << " does not decode as a PNG";
-        if (const auto built = manifest().find(path); built != manifest().end() && built->second.fields.size() == 2) {
+        if (const auto built = manifest().find(path);
+            built != manifest().end() && built->second.fields.size() == 2) {
             EXPECT_EQ(*size, (Size{std::stoi(built->second.fields[0]), std::stoi(built->second.fields[1])}))
                 << path << " is not the size its table gives";
         }
@@ -260,10 +269,12 @@ std::optional<Pcm> decodeMp3(const fs::path& path) {
     if (!h) return std::nullopt;
     mpg123_param(h, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0);
     mpg123_format_none(h);
-    for (long rate : {22050L, 32000L, 44100L, 48000L}) mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
+    for (long rate : {22050L, 32000L, 44100L, 48000L})
+        mpg123_format(h, rate, MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
     Pcm pcm;
     int encoding = 0;
-    if (mpg123_open(h, path.c_str()) != MPG123_OK || mpg123_getformat(h, &pcm.rate, &pcm.channels, &encoding) != MPG123_OK) {
+    if (mpg123_open(h, path.c_str()) != MPG123_OK ||
+        mpg123_getformat(h, &pcm.rate, &pcm.channels, &encoding) != MPG123_OK) {
         mpg123_delete(h);
         return std::nullopt;
     }
@@ -333,10 +344,12 @@ bool seamless(const Pcm& pcm, std::string& why) {
         auto at = [&](size_t f) { return int(pcm.samples[f * ch + c]); };
         int local = 0;
         for (size_t f = 1; f < window; ++f) local = std::max(local, std::abs(at(f) - at(f - 1)));
-        for (size_t f = frames - window; f < frames; ++f) local = std::max(local, std::abs(at(f) - at(f - 1)));
+        for (size_t f = frames - window; f < frames; ++f)
+            local = std::max(local, std::abs(at(f) - at(f - 1)));
         const int jump = std::abs(at(0) - at(frames - 1));
         if (jump > local * 3 / 2 + 64) {
-            why = "jumps by " + std::to_string(jump) + " where it otherwise moves at most " + std::to_string(local);
+            why = "jumps by " + std::to_string(jump) + " where it otherwise moves at most " +
+                  std::to_string(local);
             return false;
         }
     }
@@ -372,21 +385,45 @@ TEST(AssetTreeTest, SoundsDecodeWithHeadroomAndLoopsWithoutASeam) {
 // ---- effects -----------------------------------------------------------------------------------
 
 TEST(AssetTreeTest, EffectsParseWithEveryKeyTheEngineReads) {
-    const std::vector<std::string> keys = {
-        "maxParticles", "duration", "particleLifespan", "particleLifespanVariance", "angle", "angleVariance",
-        "speed", "speedVariance", "gravityx", "gravityy", "sourcePositionVariancex", "sourcePositionVariancey",
-        "startParticleSize", "startParticleSizeVariance", "finishParticleSize", "startColorRed",
-        "startColorGreen", "startColorBlue", "startColorAlpha", "startColorVarianceRed",
-        "startColorVarianceGreen", "startColorVarianceBlue", "startColorVarianceAlpha", "finishColorRed",
-        "finishColorGreen", "finishColorBlue", "finishColorAlpha", "rotationStart", "rotationEnd",
-        "blendAdditive"};
+    const std::vector<std::string> keys = {"maxParticles",
+                                           "duration",
+                                           "particleLifespan",
+                                           "particleLifespanVariance",
+                                           "angle",
+                                           "angleVariance",
+                                           "speed",
+                                           "speedVariance",
+                                           "gravityx",
+                                           "gravityy",
+                                           "sourcePositionVariancex",
+                                           "sourcePositionVariancey",
+                                           "startParticleSize",
+                                           "startParticleSizeVariance",
+                                           "finishParticleSize",
+                                           "startColorRed",
+                                           "startColorGreen",
+                                           "startColorBlue",
+                                           "startColorAlpha",
+                                           "startColorVarianceRed",
+                                           "startColorVarianceGreen",
+                                           "startColorVarianceBlue",
+                                           "startColorVarianceAlpha",
+                                           "finishColorRed",
+                                           "finishColorGreen",
+                                           "finishColorBlue",
+                                           "finishColorAlpha",
+                                           "rotationStart",
+                                           "rotationEnd",
+                                           "blendAdditive"};
     int checked = 0;
     for (const auto& path : allPaths()) {
         if (!hasExtension(path, ".plist")) continue;
         SCOPED_TRACE(path);
         tinyxml2::XMLDocument doc;
         ASSERT_EQ(doc.LoadFile((kAssets / path).c_str()), tinyxml2::XML_SUCCESS) << "does not parse";
-        const auto* dict = doc.FirstChildElement("plist") ? doc.FirstChildElement("plist")->FirstChildElement("dict") : nullptr;
+        const auto* dict = doc.FirstChildElement("plist")
+                               ? doc.FirstChildElement("plist")->FirstChildElement("dict")
+                               : nullptr;
         ASSERT_TRUE(dict) << "has no <plist><dict>";
         std::map<std::string, const tinyxml2::XMLElement*> values;
         for (auto* k = dict->FirstChildElement("key"); k; k = k->NextSiblingElement("key")) {
@@ -397,7 +434,8 @@ TEST(AssetTreeTest, EffectsParseWithEveryKeyTheEngineReads) {
             ASSERT_TRUE(it != values.end() && it->second) << "lacks " << key;
             const std::string type = it->second->Name();
             double v = 0;
-            EXPECT_TRUE((type == "real" || type == "integer") && it->second->QueryDoubleText(&v) == tinyxml2::XML_SUCCESS)
+            EXPECT_TRUE((type == "real" || type == "integer") &&
+                        it->second->QueryDoubleText(&v) == tinyxml2::XML_SUCCESS)
                 << key << " is not a number";
             if (key.find("Color") != std::string::npos) {
                 EXPECT_TRUE(v >= 0 && v <= 1) << key << " is a colour: 0 to 1";
@@ -423,7 +461,8 @@ TEST(AssetTreeTest, FontIsTrueTypeWithTheDigits) {
         ASSERT_EQ(FT_Init_FreeType(&ft), 0);
         FT_Face face = nullptr;
         ASSERT_EQ(FT_New_Face(ft, (kAssets / path).c_str(), 0, &face), 0) << "FreeType cannot open it";
-        constexpr FT_ULong glyfTag = FT_ULong('g') << 24 | FT_ULong('l') << 16 | FT_ULong('y') << 8 | FT_ULong('f');
+        constexpr FT_ULong glyfTag =
+            FT_ULong('g') << 24 | FT_ULong('l') << 16 | FT_ULong('y') << 8 | FT_ULong('f');
         FT_ULong length = 0;
         EXPECT_EQ(FT_Load_Sfnt_Table(face, glyfTag, 0, nullptr, &length), 0) << "has no TrueType outlines";
         FT_Set_Pixel_Sizes(face, 0, 25);
@@ -451,14 +490,19 @@ struct Box {
 const Box kScreen{0, 0, 960, 640};
 
 // A picture placed as the screens place it: position of its anchor, per-axis scale.
-Box placed(const std::string& picture, double x, double y, double sx = 1, double sy = 1, double ax = .5, double ay = .5) {
+Box placed(const std::string& picture, double x, double y, double sx = 1, double sy = 1, double ax = .5,
+           double ay = .5) {
     const auto s = pictureSize(picture).value_or(Size{});
     return {x - ax * s.w * sx, y - ay * s.h * sy, x + (1 - ax) * s.w * sx, y + (1 - ay) * s.h * sy};
 }
 
-Box point(double x, double y) { return {x, y, x, y}; }
+Box point(double x, double y) {
+    return {x, y, x, y};
+}
 
-Box empty50(double x, double y) { return {x - 25, y - 25, x + 25, y + 25}; }
+Box empty50(double x, double y) {
+    return {x - 25, y - 25, x + 25, y + 25};
+}
 
 // The top edge of a list's items, stacked from y 64 up, 20 apart, at scale 0.9, in its content.
 double stackTop(const std::vector<std::string>& items) {
@@ -471,7 +515,9 @@ double stackTop(const std::vector<std::string>& items) {
     return top;
 }
 
-double heightOf(const std::string& p) { return pictureSize(p).value_or(Size{}).h; }
+double heightOf(const std::string& p) {
+    return pictureSize(p).value_or(Size{}).h;
+}
 
 enum class Relation { Meets, Misses, Inside };
 
@@ -483,7 +529,8 @@ struct LayoutCase {
 };
 
 std::vector<LayoutCase> layoutCases() {
-    const std::string ms = "mixture scene/", fs_ = "freeze scene/", ps = "prepration scene/", ds = "decoration scene/";
+    const std::string ms = "mixture scene/", fs_ = "freeze scene/", ps = "prepration scene/",
+                      ds = "decoration scene/";
     // the flavour basket, shown at 0.8: a point in its coordinates on the screen
     const auto basket = placed(ms + "flavor/basket.png", 89.5773, 112, .8, .8);
     auto inBasket = [&](double x, double y) { return point(basket.x0 + .8 * x, basket.y0 + .8 * y); };
@@ -494,7 +541,9 @@ std::vector<LayoutCase> layoutCases() {
     const auto freezeBowl = [&](double x, double y) { return placed(fs_ + "bowl/1.png", x, y); };
     const auto railRest = placed(fs_ + "railing.png", -119.99997, 116.00008);
     const auto toggle = placed("eating scene/1.png", 56.61972, 362.76047);
-    auto inToggle = [&](const std::string& p, double x, double y) { return placed(p, toggle.x0 + x, toggle.y0 + y); };
+    auto inToggle = [&](const std::string& p, double x, double y) {
+        return placed(p, toggle.x0 + x, toggle.y0 + y);
+    };
     std::vector<std::string> cones, cups, flavours;
     for (int n = 1; n <= 4; ++n) {
         cones.push_back(numbered(ps + "grid items/cone/%d.png", n));
@@ -504,80 +553,102 @@ std::vector<LayoutCase> layoutCases() {
 
     std::vector<LayoutCase> cases = {
         // title
-        {"the railing starts off-screen", placed("main scene/railing-3.png", -877.1816, 118.00006), Relation::Misses,
+        {"the railing starts off-screen",
+         placed("main scene/railing-3.png", -877.1816, 118.00006),
+         Relation::Misses,
          {0, -1e4, 1e4, 1e4}},
         {"play stays clear of rate", placed("main scene/play.png", 121.69031, 114.00008), Relation::Misses,
          placed("main scene/rate-button.png", 65.91531, 43.999985)},
-        {"play stays clear of more games", placed("main scene/play.png", 121.69031, 114.00008), Relation::Misses,
-         placed("main scene/games-button.png", 180.84518, 43.999985)},
-        {"rate stays clear of more games", placed("main scene/rate-button.png", 65.91531, 43.999985), Relation::Misses,
-         placed("main scene/games-button.png", 180.84518, 43.999985)},
+        {"play stays clear of more games", placed("main scene/play.png", 121.69031, 114.00008),
+         Relation::Misses, placed("main scene/games-button.png", 180.84518, 43.999985)},
+        {"rate stays clear of more games", placed("main scene/rate-button.png", 65.91531, 43.999985),
+         Relation::Misses, placed("main scene/games-button.png", 180.84518, 43.999985)},
         // mixing station
-        {"the fruit's drop point is over the juicer's opening", inBasket(822.2534, 527.9999), Relation::Inside,
-         empty50(620.28186, 395.99994)},
-        {"the fruit's landing point is inside the juicer", inBasket(820.5633, 305.99988), Relation::Inside, juicer},
-        {"the juicer's children hang inside it", point(juicer.x0 + 196.05634, juicer.y0 + 322.00006), Relation::Inside, juicer},
+        {"the fruit's drop point is over the juicer's opening", inBasket(822.2534, 527.9999),
+         Relation::Inside, empty50(620.28186, 395.99994)},
+        {"the fruit's landing point is inside the juicer", inBasket(820.5633, 305.99988), Relation::Inside,
+         juicer},
+        {"the juicer's children hang inside it", point(juicer.x0 + 196.05634, juicer.y0 + 322.00006),
+         Relation::Inside, juicer},
         {"the milk cap sits on the pack", point(35.493103, 189.00005), Relation::Inside,
          placed(ms + "milk/mik-pak.png", 0, 0, 1, 1, 0, 0)},
         {"the fruit grid stays on screen", grid, Relation::Inside, kScreen},
         {"the fruit buttons fit the grid's width",
-         placed(flavours[0], grid.x0 - 48.73242 + 129.6, 200, .9, .9), Relation::Inside, {grid.x0, 0, grid.x1, 640}},
+         placed(flavours[0], grid.x0 - 48.73242 + 129.6, 200, .9, .9),
+         Relation::Inside,
+         {grid.x0, 0, grid.x1, 640}},
         {"the fruit buttons fit the list's content",
-         {0, 0, 0, stackTop(flavours)}, Relation::Inside, {0, 0, 0, heightOf(ms + "flavor/grid.png") + 230}},
+         {0, 0, 0, stackTop(flavours)},
+         Relation::Inside,
+         {0, 0, 0, heightOf(ms + "flavor/grid.png") + 230}},
         // freezing station
         {"the bowl at rest misses the freezer", freezeBowl(138.59163, 184), Relation::Misses,
          placed(fs_ + "freezer/freezer.png", 687.8872, 238.00003)},
         {"the bowl in the freezer meets the freezer", freezeBowl(694.6479, 267.99994), Relation::Meets,
          placed(fs_ + "freezer/freezer.png", 687.8872, 238.00003)},
         {"the bowl at rest meets the rail", freezeBowl(138.59163, 184), Relation::Meets, railRest},
-        {"the bowl in the freezer misses the rail", freezeBowl(694.6479, 267.99994), Relation::Misses, railRest},
+        {"the bowl in the freezer misses the rail", freezeBowl(694.6479, 267.99994), Relation::Misses,
+         railRest},
         {"the closed door covers the bowl", freezeBowl(694.6479, 267.99994), Relation::Inside,
          placed(fs_ + "freezer/door.png", 696.3378, 226.00018)},
         {"the door shut again covers the bowl", freezeBowl(694.6479, 267.99994), Relation::Inside,
          placed(fs_ + "freezer/door.png", 694.6475, 224.00018)},
-        {"the open door stays tappable", placed(fs_ + "freezer/door.png", 1036.056, 226.00018), Relation::Meets,
+        {"the open door stays tappable",
+         placed(fs_ + "freezer/door.png", 1036.056, 226.00018),
+         Relation::Meets,
          {900, 0, 960, 640}},
-        {"the closed door misses the switch", placed(fs_ + "freezer/door.png", 696.3378, 226.00018), Relation::Misses,
-         placed(fs_ + "freezer/off-butoon.png", 855.2112, 34.000076)},
-        {"the open door misses the switch", placed(fs_ + "freezer/door.png", 1036.056, 226.00018), Relation::Misses,
-         placed(fs_ + "freezer/off-butoon.png", 855.2112, 34.000076)},
+        {"the closed door misses the switch", placed(fs_ + "freezer/door.png", 696.3378, 226.00018),
+         Relation::Misses, placed(fs_ + "freezer/off-butoon.png", 855.2112, 34.000076)},
+        {"the open door misses the switch", placed(fs_ + "freezer/door.png", 1036.056, 226.00018),
+         Relation::Misses, placed(fs_ + "freezer/off-butoon.png", 855.2112, 34.000076)},
         // the background leaves x 0..240, y 86..146 open for the rail, which is drawn beneath it
-        {"the sliding rail fills the background's window", {0, 86, 240, 146}, Relation::Inside,
+        {"the sliding rail fills the background's window",
+         {0, 86, 240, 146},
+         Relation::Inside,
          placed(fs_ + "railing.png", -305.91547, 114.00006)},
         {"the resting rail fills the background's window", {0, 86, 240, 146}, Relation::Inside, railRest},
         // machine station
-        {"the ice basket at rest misses its target", placed(ps + "machine/ice cubes/basket.png", 138.59152, 75.999985),
-         Relation::Misses, placed(ps + "machine/front.png", 655.77466, 337.9999)},
+        {"the ice basket at rest misses its target",
+         placed(ps + "machine/ice cubes/basket.png", 138.59152, 75.999985), Relation::Misses,
+         placed(ps + "machine/front.png", 655.77466, 337.9999)},
         {"the bowl at rest misses the machine's opening", placed(fs_ + "bowl/1.png", 124.22542, 107.00009),
          Relation::Misses, empty50(668.45197, 363.00003)},
         {"the design lists' frame stays on screen", itemsFrame, Relation::Inside, kScreen},
-        {"the design items stay on screen", placed(cones[0], itemsFrame.x0 - 70.70419 + 129.6, 300, .9, .9),
-         Relation::Inside, {0, 0, 960, 640}},
-        {"four cups fit the cup list's content", {0, 0, 0, stackTop(cups)}, Relation::Inside,
+        {"the design items stay on screen",
+         placed(cones[0], itemsFrame.x0 - 70.70419 + 129.6, 300, .9, .9),
+         Relation::Inside,
+         {0, 0, 960, 640}},
+        {"four cups fit the cup list's content",
+         {0, 0, 0, stackTop(cups)},
+         Relation::Inside,
          {0, 0, 0, heightOf(ps + "grid items/grid.png") + 90}},
-        {"four cones fit the cone list's content", {0, 0, 0, stackTop(cones)}, Relation::Inside,
+        {"four cones fit the cone list's content",
+         {0, 0, 0, stackTop(cones)},
+         Relation::Inside,
          {0, 0, 0, heightOf(ps + "grid items/grid.png") + 200}},
         // decoration station
         {"the item grid stays on screen", decoGrid, Relation::Inside, kScreen},
-        {"the thumbnails stay on screen", placed(ds + "biscuits/grid/1.png", decoGrid.x0 - 52.957977 + 129.6, 300, .9, .9),
-         Relation::Inside, kScreen},
-        {"the right tabs stay clear of the item grid", placed(ds + "buttons/biscuits.png", 744.50684, 146.00003),
-         Relation::Misses, decoGrid},
-        {"the two right tabs stay apart", placed(ds + "buttons/biscuits.png", 744.50684, 146.00003), Relation::Misses,
-         placed(ds + "buttons/bunties.png", 744.5069, 49.000107)},
+        {"the thumbnails stay on screen",
+         placed(ds + "biscuits/grid/1.png", decoGrid.x0 - 52.957977 + 129.6, 300, .9, .9), Relation::Inside,
+         kScreen},
+        {"the right tabs stay clear of the item grid",
+         placed(ds + "buttons/biscuits.png", 744.50684, 146.00003), Relation::Misses, decoGrid},
+        {"the two right tabs stay apart", placed(ds + "buttons/biscuits.png", 744.50684, 146.00003),
+         Relation::Misses, placed(ds + "buttons/bunties.png", 744.5069, 49.000107)},
         {"the left tabs stay apart", placed(ds + "buttons/dry-fruits.png", 75.21118, 255), Relation::Misses,
          placed(ds + "buttons/expressions.png", 75.21118, 146.00003)},
-        {"the lower left tabs stay apart", placed(ds + "buttons/expressions.png", 75.21118, 146.00003), Relation::Misses,
-         placed(ds + "buttons/jelly.png", 75.21118, 49.000107)},
+        {"the lower left tabs stay apart", placed(ds + "buttons/expressions.png", 75.21118, 146.00003),
+         Relation::Misses, placed(ds + "buttons/jelly.png", 75.21118, 49.000107)},
         // eating table
-        {"the open home and replay buttons stay apart", inToggle("eating scene/4.png", 47.312332, -58), Relation::Misses,
-         inToggle("eating scene/2.png", 47.312332, -167)},
+        {"the open home and replay buttons stay apart", inToggle("eating scene/4.png", 47.312332, -58),
+         Relation::Misses, inToggle("eating scene/2.png", 47.312332, -167)},
         {"the open home button stays clear of the toggle", inToggle("eating scene/4.png", 47.312332, -58),
          Relation::Misses, toggle},
     };
     for (const char* topping : {"biscuits", "bunties", "dry fruits", "expressions", "jellys"}) {
         cases.push_back({"five thumbnails fit a topping list's content",
-                         {0, 0, 0, stackTop(family(std::string(ds) + topping + "/grid/%d.png", 1, 5))}, Relation::Inside,
+                         {0, 0, 0, stackTop(family(std::string(ds) + topping + "/grid/%d.png", 1, 5))},
+                         Relation::Inside,
                          {0, 0, 0, heightOf(ds + "grid.png") + 200}});
     }
     // the next button pulses to 1.4 x 1.2 and 1.2 x 1.4 at each station's place
@@ -587,12 +658,16 @@ std::vector<LayoutCase> layoutCases() {
         cases.push_back({"the pulsing next button stays on screen", placed(ms + "next.png", x, y, 1.2, 1.4),
                          Relation::Inside, kScreen});
     }
-    for (const auto& [x, y] : std::vector<std::pair<double, double>>{
-             {1406.1975, 164.00014}, {1269.2954, 164.00014}, {1066.4785, 164.00014}, {916.0564, 164.00006},
-             {770.70435, 164.00006}, {599.9999, 164.00006}}) {
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{1406.1975, 164.00014},
+                                                                     {1269.2954, 164.00014},
+                                                                     {1066.4785, 164.00014},
+                                                                     {916.0564, 164.00006},
+                                                                     {770.70435, 164.00006},
+                                                                     {599.9999, 164.00006}}) {
         const auto rail = placed("main scene/railing-3.png", 346.48035, 118.000015);
         cases.push_back({"every cone is on screen when the railing stops",
-                         placed("main scene/cone/1.png", rail.x0 + x, rail.y0 + y), Relation::Inside, kScreen});
+                         placed("main scene/cone/1.png", rail.x0 + x, rail.y0 + y), Relation::Inside,
+                         kScreen});
     }
     return cases;
 }
@@ -604,7 +679,8 @@ TEST(AssetTreeTest, PictureSizesFitTheScreensLayout) {
                         : c.relation == Relation::Misses ? !meets
                                                          : c.a.inside(c.b);
         EXPECT_TRUE(ok) << c.what << ": (" << c.a.x0 << ", " << c.a.y0 << ")-(" << c.a.x1 << ", " << c.a.y1
-                        << ") against (" << c.b.x0 << ", " << c.b.y0 << ")-(" << c.b.x1 << ", " << c.b.y1 << ")";
+                        << ") against (" << c.b.x0 << ", " << c.b.y0 << ")-(" << c.b.x1 << ", " << c.b.y1
+                        << ")";
     }
 }
 
