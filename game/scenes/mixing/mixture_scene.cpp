@@ -55,7 +55,9 @@ std::vector<std::pair<std::string, float>> twoFrames(const std::string& folder) 
 std::unique_ptr<engine::Scene> MixtureScene::createScene() {
     return game::createSceneWith<MixtureScene>("MixtureScene");
 }
-std::unique_ptr<MixtureScene> MixtureScene::create() { return game::createLayer<MixtureScene>(); }
+std::unique_ptr<MixtureScene> MixtureScene::create() {
+    return game::createLayer<MixtureScene>();
+}
 
 bool MixtureScene::init() {
     // The station's own listener lets touches through, so the fruit list scrolls under the same finger.
@@ -70,10 +72,11 @@ bool MixtureScene::init() {
 
     flavorBasket = addPicture(this, "mixture scene/flavor/basket.png", {89.5773f, 112.00006f}, 8);
     flavorBasket->setScale(0.8f);
-    flavorBasketFront = addPicture(flavorBasket, "mixture scene/flavor/front.png", {152.11261f, 164.00003f}, 10);
+    flavorBasketFront =
+        addPicture(flavorBasket, "mixture scene/flavor/front.png", {152.11261f, 164.00003f}, 10);
     // Built with the last treat's fruit but hidden until a fruit is chosen, so a stale one never shows.
-    flavorItem = addPicture(flavorBasket, numbered("mixture scene/flavor/flavor/%d.png", fruitSelect), kFlavorHome,
-                            kFlavorZ);
+    flavorItem = addPicture(flavorBasket, numbered("mixture scene/flavor/flavor/%d.png", fruitSelect),
+                            kFlavorHome, kFlavorZ);
     flavorItem->setVisible(false);
 
     flavorGrid = addPicture(this, "mixture scene/flavor/grid.png", {882.2542f, 224.00014f}, 11);
@@ -96,7 +99,8 @@ bool MixtureScene::init() {
     const float x = visibleSize.width * 0.01f + 120;
     float y = visibleSize.height * 0.1f;
     for (int i = 1; i <= 4; ++i) {
-        auto* item = addPicture(flavorList->content(), numbered("mixture scene/flavor/grid/%d.png", i), {x, y}, 0);
+        auto* item =
+            addPicture(flavorList->content(), numbered("mixture scene/flavor/grid/%d.png", i), {x, y}, 0);
         item->setScale(0.9f);
         item->setTag(i);
         gridItems.push_back(item);
@@ -112,7 +116,8 @@ bool MixtureScene::init() {
     scissors->setVisible(false);
     sugarStream = addPicture(this, "mixture scene/suger/suger (1).png", {605.9155f, 322.0004f}, 3);
     sugarStream->setVisible(false);
-    runFrameLoop(sugarStream, {{"mixture scene/suger/suger (1).png", 0.1f}, {"mixture scene/suger/suger (2).png", 0.1f}});
+    runFrameLoop(sugarStream,
+                 {{"mixture scene/suger/suger (1).png", 0.1f}, {"mixture scene/suger/suger (2).png", 0.1f}});
 
     eggBasket = addPicture(this, "mixture scene/egg/basket.png", {438.59137f, 74.00008f}, 7);
     eggBasketFront = addPicture(this, "mixture scene/egg/front.png", {440.2817f, 63.999985f}, 9);
@@ -138,7 +143,8 @@ bool MixtureScene::init() {
                               {"mixture scene/milk/animation/3.png", 3}});
 
     // The milk level rises from the jar floor: anchored at its bottom edge, flat at first.
-    milkInJuicer = addPicture(juicer, "mixture scene/milk/milk in juicer animation/5.png", {196.05658f, 214.00009f}, 3);
+    milkInJuicer =
+        addPicture(juicer, "mixture scene/milk/milk in juicer animation/5.png", {196.05658f, 214.00009f}, 3);
     milkInJuicer->setVisible(false);
     milkInJuicer->setScale(0.8f, 0);
     milkInJuicer->setAnchorPoint({0.5f, 0});
@@ -192,7 +198,8 @@ bool MixtureScene::init() {
     }};
 
     indicationHand = addPointingHand({155.49292f, 236.00018f}, 21);
-    nextButton = addNextButton({861.9715f, 57.999924f}, 21, [this](engine::Node* sender) { menuNextBack(sender); });
+    nextButton =
+        addNextButton({861.9715f, 57.999924f}, 21, [this](engine::Node* sender) { menuNextBack(sender); });
     return true;
 }
 
@@ -258,7 +265,8 @@ bool MixtureScene::onTouchBegan(const engine::Touch& touch) {
             milkInJuicer->runAction(engine::sequence(engine::fadeOut(2), engine::delay(2),
                                                      engine::callback([this] { juicerRunning(); })));
             // Eggs never dropped stay on the table; only their basket goes.
-            for (engine::ImageNode* n : {flavorBasket, flavorBasketFront, sugarPacket, eggBasket, eggBasketFront})
+            for (engine::ImageNode* n :
+                 {flavorBasket, flavorBasketFront, sugarPacket, eggBasket, eggBasketFront})
                 n->setVisible(false);
             playEffect(kMixer, true);
         }
@@ -318,14 +326,15 @@ void MixtureScene::onTouchMoved(const engine::Touch& touch) {
             scissors->setPosition(561.1267f, 387.99994f);
             changetexture(scissors, "mixture scene/suger/sciccor ani/1.png");
             playEffect(kCutting, true);
-            runAction(engine::sequence(engine::delay(1), engine::callback([this] { scissorsOpen(); }), engine::delay(1),
-                                       engine::callback([this] { packetCut(); })));
+            runAction(engine::sequence(engine::delay(1), engine::callback([this] { scissorsOpen(); }),
+                                       engine::delay(1), engine::callback([this] { packetCut(); })));
             lidAside();
             // The packet waits for the snip, rises over the opening, tips, pours, and goes home.
-            sugarPacket->runAction(engine::sequence(
-                engine::delay(3), engine::moveTo(2, {537.4648f, 408}), engine::rotateTo(1, 90),
-                engine::callback([this] { sugarPours(); }), engine::delay(2),
-                engine::callback([this] { sugarPoured(); }), engine::rotateTo(1, 0), engine::moveTo(1, kSugarHome)));
+            sugarPacket->runAction(
+                engine::sequence(engine::delay(3), engine::moveTo(2, {537.4648f, 408}),
+                                 engine::rotateTo(1, 90), engine::callback([this] { sugarPours(); }),
+                                 engine::delay(2), engine::callback([this] { sugarPoured(); }),
+                                 engine::rotateTo(1, 0), engine::moveTo(1, kSugarHome)));
         }
     }
     // No egg follows the finger while another one cracks.
@@ -363,8 +372,9 @@ void MixtureScene::onTouchMoved(const engine::Touch& touch) {
             juicer->setLocalZOrder(20);
             juicer->setPosition(633.80286f, 229.99997f);
             lidAside();
-            juicer->runAction(engine::sequence(engine::rotateTo(1, -90), engine::callback([this] { pourStart(); }),
-                                               engine::delay(5), engine::callback([this] { pourEnd(); }),
+            juicer->runAction(engine::sequence(engine::rotateTo(1, -90),
+                                               engine::callback([this] { pourStart(); }), engine::delay(5),
+                                               engine::callback([this] { pourEnd(); }),
                                                engine::rotateTo(1, 0), engine::moveTo(1, kJuicerHome)));
         }
     }
@@ -418,7 +428,9 @@ void MixtureScene::fruitLanded() {
     handTo(sugarPacket, 100);
 }
 
-void MixtureScene::scissorsOpen() { changetexture(scissors, "mixture scene/suger/sciccor ani/2.png"); }
+void MixtureScene::scissorsOpen() {
+    changetexture(scissors, "mixture scene/suger/sciccor ani/2.png");
+}
 
 void MixtureScene::packetCut() {
     changetexture(sugarPacket, "mixture scene/suger/2.png");
@@ -464,7 +476,8 @@ void MixtureScene::milkPoured() {
     stopEffects();
     milkStream->setVisible(false);
     milkPack->setVisible(false);
-    for (engine::ImageNode* n : {flavorItem, sugarInJuicer, eggInJuicer1, eggInJuicer2, eggInJuicer3, sugarStream})
+    for (engine::ImageNode* n :
+         {flavorItem, sugarInJuicer, eggInJuicer1, eggInJuicer2, eggInJuicer3, sugarStream})
         n->setOpacity(0);
     lidBack(1);
     buttonLocked = false;
@@ -503,9 +516,12 @@ const MixtureScene::FruitParts& MixtureScene::chosenFruit() const {
 
 MixtureScene::Egg MixtureScene::egg(int k) {
     switch (k) {
-        case 1: return {egg1, eggInJuicer1, &egg1Held, &egg1Done, kEgg1Home};
-        case 2: return {egg2, eggInJuicer2, &egg2Held, &egg2Done, kEgg2Home};
-        default: return {egg3, eggInJuicer3, &egg3Held, &egg3Done, kEgg3Home};
+        case 1:
+            return {egg1, eggInJuicer1, &egg1Held, &egg1Done, kEgg1Home};
+        case 2:
+            return {egg2, eggInJuicer2, &egg2Held, &egg2Done, kEgg2Home};
+        default:
+            return {egg3, eggInJuicer3, &egg3Held, &egg3Done, kEgg3Home};
     }
 }
 
@@ -534,9 +550,13 @@ bool MixtureScene::flavorIntoJuicer() const {
     return box.intersects(juicerOpening->boundingBox());
 }
 
-void MixtureScene::lidAside() { juicerLid->runAction(engine::moveTo(0, kLidAside)); }
+void MixtureScene::lidAside() {
+    juicerLid->runAction(engine::moveTo(0, kLidAside));
+}
 
-void MixtureScene::lidBack(float seconds) { juicerLid->runAction(engine::moveTo(seconds, kLidClosed)); }
+void MixtureScene::lidBack(float seconds) {
+    juicerLid->runAction(engine::moveTo(seconds, kLidClosed));
+}
 
 // The hand goes up and to the right of what comes next, so it points down at it.
 void MixtureScene::handTo(const engine::Node* target, float dy) {
@@ -544,9 +564,13 @@ void MixtureScene::handTo(const engine::Node* target, float dy) {
     indicationHand->setPosition(target->position() + Vec2{30, dy});
 }
 
-void MixtureScene::click() { playEffect(kClick); }
+void MixtureScene::click() {
+    playEffect(kClick);
+}
 
-void MixtureScene::stopEffects() { engine::SceneRunner::instance().audio().stopAllEffects(); }
+void MixtureScene::stopEffects() {
+    engine::SceneRunner::instance().audio().stopAllEffects();
+}
 
 void MixtureScene::layerRuns(float wait, std::function<void()> then) {
     runAction(engine::sequence(engine::delay(wait), engine::callback(std::move(then))));
