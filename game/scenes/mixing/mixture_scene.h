@@ -12,7 +12,7 @@
 #include "game/app/scene_frame.h"
 
 class MixtureScene : public game::SceneFrame {
-  public:
+public:
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<MixtureScene> create();
 
@@ -118,7 +118,7 @@ class MixtureScene : public game::SceneFrame {
     bool juicerHeld = false;
     bool juicerLocked = true;
 
-  private:
+private:
     struct Egg {
         engine::ImageNode* node;
         engine::ImageNode* inJuicer;

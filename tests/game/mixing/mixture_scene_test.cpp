@@ -39,7 +39,7 @@ std::string snapshot(const MixtureScene& s) {
 // ---- the step chain ---------------------------------------------------------------------------
 
 class StepChainTest : public MixingTest, public ::testing::WithParamInterface<int> {
-  public:
+public:
     struct Step {
         const char* name;
         std::function<void(StepChainTest&)> play;
