@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "desktop/pixels.h"
 #include "desktop/session.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/script.h"
@@ -62,9 +63,19 @@ int runHeadless(const Options& options) {
             trace->event("host", line.substr(line.find(' ') + 1));
         });
 
+    // Offscreen GL when the machine has it (Mesa's software GL does), so screenshots have pixels.
+    std::unique_ptr<Pixels> pixels;
+    if (options.pixels) {
+        pixels = Pixels::open({.width = static_cast<int>(options.size.width),
+                               .height = static_cast<int>(options.size.height),
+                               .video = engine::SdlVideoMode::Offscreen});
+        if (!pixels) std::fprintf(stderr, "headless: no offscreen GL here; running without pixels\n");
+    }
     engine::RecordingAudio silence;
     engine::SceneRunner& runner = engine::SceneRunner::instance();
-    runner.setServices({.renderer = nullptr, .audio = &session.audio(silence), .fonts = nullptr});
+    runner.setServices({.renderer = pixels ? pixels->renderer.get() : nullptr,
+                        .audio = &session.audio(silence),
+                        .fonts = pixels ? pixels->fonts.get() : nullptr});
     runner.exitHandler = [&session, p](int status) {
         if (engine::Trace* trace = session.trace()) trace->event("exit", std::to_string(status));
         p->noteExit(status);
@@ -77,6 +88,7 @@ int runHeadless(const Options& options) {
 
     // --- shutdown ---------------------------------------------------------------------------------
     runner.exitHandler = nullptr;
+    runner.reset();  // while the GL context is still there
     return status.value_or(0);
 }
 

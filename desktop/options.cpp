@@ -33,7 +33,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--mute", o.mute, "No sound");
     app.add_option("--start", o.start, "Begin at this screen (MainScene, LoadingScene, MixtureScene, …)");
     app.add_option("--set", o.sets, "Set a treat order variable first, NAME=VALUE (repeatable)");
-    bool noBanner = false, noInterstitial = false;
+    bool noBanner = false, noInterstitial = false, noPixels = false;
+    app.add_flag("--no-pixels", noPixels, "Headless without GL: faster, but `shot` saves nothing");
     app.add_flag("--no-banner", noBanner, "Desktop host: no banner strip");
     app.add_flag("--no-interstitial", noInterstitial, "Desktop host: no full-screen card on the loading screen");
     try {
@@ -46,6 +47,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     }
     o.banner = !noBanner;
     o.interstitial = !noInterstitial;
+    o.pixels = !noPixels;
     if (!size.empty()) {
         const auto parsed = parseSize(size);
         if (!parsed) {

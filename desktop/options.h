@@ -22,6 +22,7 @@ struct Options {
     std::vector<std::string> sets;  // NAME=VALUE
     bool banner = true;
     bool interstitial = true;
+    bool pixels = true;  // headless: draw offscreen with GL so `shot` works
 };
 
 // Parses argv. On --help, or on a bad flag, prints what it has to say and returns the exit status

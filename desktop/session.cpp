@@ -22,8 +22,12 @@ Session::Session(const Options& options, std::function<long()> frame) : options_
 
     trace_ = std::make_unique<engine::Trace>(std::cout, std::move(frame), engine::kFixedStep);
     engine::Trace* trace = trace_.get();
-    logSink_.emplace([trace](engine::LogLevel, std::string_view, std::string_view message) {
-        trace->event("log", message);
+    logSink_.emplace([trace](engine::LogLevel level, std::string_view tag, std::string_view message) {
+        if (engine::isGameLogTag(tag)) {
+            trace->event("log", message);
+            return;
+        }
+        engine::logToStderr(level, tag, message);
     });
     game::setOrderStateObserver([trace](std::string_view name, std::string_view value) {
         trace->event("state", std::string(name) + " " + std::string(value));

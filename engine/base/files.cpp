@@ -14,8 +14,9 @@ std::string& assetRootStorage() {
     return root;
 }
 
-std::string& writableDirStorage() {
-    static std::string dir;
+// Unset until the platform (or a flag) names it; an empty name means the platform has none.
+std::optional<std::string>& writableDirStorage() {
+    static std::optional<std::string> dir;
     return dir;
 }
 
@@ -50,10 +51,11 @@ void Files::setWritableDir(std::string dir) {
 }
 
 std::string Files::writableDir() {
-    if (writableDirStorage().empty()) setWritableDir(defaultWritableDir());
+    if (!writableDirStorage()) setWritableDir(defaultWritableDir());
+    if (writableDirStorage()->empty()) return {};
     std::error_code ec;
-    fs::create_directories(writableDirStorage(), ec);
-    return writableDirStorage();
+    fs::create_directories(*writableDirStorage(), ec);
+    return *writableDirStorage();
 }
 
 Files::Handle Files::openForReading(const std::string& path) {
@@ -65,14 +67,14 @@ bool Files::remove(const std::string& path) {
     return fs::remove(path, ec);
 }
 
-bool Files::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const std::string temp = path + ".part";
+bool Files::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes, const std::string& suffix) {
+    const std::string temp = path + suffix;
     {
         std::ofstream out(temp, std::ios::binary | std::ios::trunc);
         if (!out) return false;
         out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out.flush()) {
-            out.close();
+        out.close();
+        if (!out) {
             remove(temp);
             return false;
         }

@@ -23,7 +23,8 @@ public:
     static std::optional<std::string> assetPath(const std::string& relative);
     static std::optional<std::vector<std::uint8_t>> readAsset(const std::string& relative);
 
-    // The platform's writable directory, without a trailing "/". Created on first use.
+    // The platform's writable directory, without a trailing "/". Created on first use. Empty when the
+    // platform has said it has none (setWritableDir("")).
     static void setWritableDir(std::string dir);
     static std::string writableDir();
 
@@ -31,8 +32,11 @@ public:
     using Handle = std::unique_ptr<std::FILE, int (*)(std::FILE*)>;
     static Handle openForReading(const std::string& path);
     static bool remove(const std::string& path);
-    // Writes to a temporary file beside `path` and renames it over `path`, so a reader never sees half a file.
-    static bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes);
+    // Writes to a temporary file beside `path` (`path` + `suffix`) and renames it over `path` only once
+    // it is complete, so a reader never sees half a file and a failed write keeps the old one. A failed
+    // write leaves no temporary file behind.
+    static bool writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes,
+                                const std::string& suffix = ".part");
     static std::optional<std::vector<std::uint8_t>> readFile(const std::string& path);
 };
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ostream>
 
 namespace engine {
 
@@ -87,5 +88,10 @@ struct Affine {
         return {{x0, y0}, {x1 - x0, y1 - y0}};
     }
 };
+
+// Readable values in test failures.
+inline std::ostream& operator<<(std::ostream& os, Vec2 v) { return os << '(' << v.x << ", " << v.y << ')'; }
+inline std::ostream& operator<<(std::ostream& os, Size s) { return os << s.width << " x " << s.height; }
+inline std::ostream& operator<<(std::ostream& os, const Rect& r) { return os << r.origin << ' ' << r.size; }
 
 }  // namespace engine

@@ -33,6 +33,10 @@ void log(LogLevel level, std::string_view tag, std::string_view message) {
         sink(level, tag, message);
         return;
     }
+    logToStderr(level, tag, message);
+}
+
+void logToStderr(LogLevel level, std::string_view tag, std::string_view message) {
     std::fprintf(stderr, "[%s] %.*s: %.*s\n", levelName(level), static_cast<int>(tag.size()), tag.data(),
                  static_cast<int>(message.size()), message.data());
 }

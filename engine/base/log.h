@@ -18,6 +18,8 @@ using LogSink = std::function<void(LogLevel, std::string_view tag, std::string_v
 LogSink setLogSink(LogSink sink);
 
 void log(LogLevel level, std::string_view tag, std::string_view message);
+// The default sink: one line on stderr. A sink can pass lines it does not want on to it.
+void logToStderr(LogLevel level, std::string_view tag, std::string_view message);
 
 // The game's own diagnostic lines ("You pressed back button", "cCount 1").
 inline void logLine(std::string_view message) { log(LogLevel::Info, "game", message); }

@@ -28,7 +28,14 @@ void SceneRunner::setServices(const Services& services) {
     fonts_ = services.fonts;
 }
 
+void SceneRunner::setOverlay(std::unique_ptr<Node> overlay) {
+    if (overlay_) overlay_->onExit();
+    overlay_ = std::move(overlay);
+    if (overlay_) overlay_->onEnter();
+}
+
 void SceneRunner::reset() {
+    overlay_.reset();
     pending_.reset();
     outgoing_.reset();
     running_.reset();
@@ -115,6 +122,7 @@ void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
         drawTransition(ctx);
     else if (running_)
         running_->visit(ctx, Affine{});
+    if (overlay_) overlay_->visit(ctx, Affine{});
     renderer_->endFrame();
 }
 
@@ -236,9 +244,9 @@ void SceneRunner::onTouch(TouchPhase phase, Vec2 viewPoint) {
 }
 
 void SceneRunner::dispatchBegan(const Touch& touch) {
-    if (!running_) return;
     std::vector<TouchListener*> listeners;
-    collectListeners(*running_, listeners);
+    if (running_) collectListeners(*running_, listeners);
+    if (overlay_) collectListeners(*overlay_, listeners);  // last in drawing order: first to hear
     for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
         TouchListener* l = *it;
         if (!l->onBegan || !l->onBegan(touch)) continue;

@@ -89,6 +89,11 @@ public:
     // Ends the process with `status` through the platform (tests can observe it instead).
     void exitProcess(int status);
 
+    // A layer above every scene that scene changes leave alone: the host's own banner and cards.
+    // It draws last and hears touches first; it runs while the runner runs.
+    void setOverlay(std::unique_ptr<Node> overlay);
+    Node* overlay() const { return overlay_.get(); }
+
     // --- frames -----------------------------------------------------------------------------------
     // One frame of game time. Does nothing while the frame loop is stopped.
     void step(float dt);
@@ -131,6 +136,7 @@ private:
     Scheduler scheduler_;
     std::unique_ptr<View> view_;
 
+    std::unique_ptr<Node> overlay_;
     std::unique_ptr<Scene> running_;
     std::unique_ptr<Scene> outgoing_;
     std::unique_ptr<Scene> pending_;

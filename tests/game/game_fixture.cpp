@@ -71,7 +71,9 @@ void GameFixture::SetUp() {
 
     engine::Trace* trace = trace_.get();
     logSink_ = std::make_unique<engine::ScopedLogSink>(
-        [trace](engine::LogLevel, std::string_view, std::string_view message) { trace->event("log", message); });
+        [trace](engine::LogLevel, std::string_view tag, std::string_view message) {
+            if (engine::isGameLogTag(tag)) trace->event("log", message);
+        });
     game::setOrderStateObserver([trace](std::string_view name, std::string_view value) {
         trace->event("state", std::string(name) + " " + std::string(value));
     });
@@ -106,6 +108,11 @@ void GameFixture::start(const std::string& screenName) {
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
     runFrames(1);
+}
+
+engine::Vec2 GameFixture::centreOf(const engine::Node* node) {
+    const engine::Size size = node->contentSize();
+    return node->nodeToWorldTransform().apply({size.width / 2, size.height / 2});
 }
 
 std::string GameFixture::runningScreen() const {

@@ -46,6 +46,9 @@ protected:
     void touch(engine::TouchPhase phase, engine::Vec2 p) { platform_->touch(phase, p); }
     void key(int code) { engine::SceneRunner::instance().onKeyReleased(code); }
 
+    // Where a node's centre is on the canvas, through all its parents: the place to tap it.
+    static engine::Vec2 centreOf(const engine::Node* node);
+
     // The class name of the running scene ("" when none).
     std::string runningScreen() const;
     // The running screen's layer, as its class (nothing when it is another screen).

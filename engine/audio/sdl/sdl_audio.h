@@ -44,7 +44,7 @@ struct AudioDeviceDef {
     // SDL audio driver to open ("dummy" in tests, so no test reaches a real sound card by accident).
     // Empty: SDL's own choice, which honours SDL_AUDIODRIVER. Only applies when SDL audio is not
     // initialised yet.
-    std::string driver;
+    std::string driver{};
     int frequency = 44100;
     // Mixing channels to start with; more are added when all are busy.
     int channels = 16;

@@ -14,6 +14,10 @@
 
 namespace engine {
 
+// The game's own lines ("You pressed back button", "cCount 1", the entry hook's name) are trace events;
+// the engine's diagnostics (a missing picture, the window's mode) stay on standard error.
+inline bool isGameLogTag(std::string_view tag) { return tag == "game" || tag == "main"; }
+
 class Trace {
 public:
     // `frame` tells how many frames have run so far.

@@ -1,12 +1,14 @@
 // The eating table: the child taps the treat to eat it bite by bite, then opens the little menu to go
-// home, make a new treat, or keep a picture of the table. (For now: the table and its end menu.)
+// home, make a new treat, or keep a picture of the table and have the same treat served again.
 #include "game/scenes/eating/eating_scene.h"
 
 #include <string>
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
-#include "engine/scene/render_target.h"
+#include "engine/render/png_codec.h"
+#include "game/scenes/decoration/decoration_scene.h"
+#include "game/scenes/machine/preparation_scene.h"
 #include "game/scenes/mixing/mixture_scene.h"
 #include "game/scenes/title/main_scene.h"
 
@@ -14,19 +16,28 @@ namespace {
 
 using engine::Vec2;
 
+std::string numbered(const std::string& family, int n) {
+    const auto at = family.find("%d");
+    return family.substr(0, at) + std::to_string(n) + family.substr(at + 2);
+}
+
 constexpr Vec2 kSubButtonStart{49.84755f, -48.88347f};
 constexpr float kClosedY = 43.62355f;
 constexpr Vec2 kHomeOpen{47.312332f, -58};
 constexpr Vec2 kReplayOpen{47.312332f, -167};
-// The screenshot button opens beside home, one button width to its right, at the height its handler
-// checks for.
-constexpr Vec2 kScreenshotOpen{157.31233f, -58.883667f};
+// The screenshot button opens one button width right of home (left of it would be off the screen), at
+// the height its press test looks for.
+constexpr Vec2 kScreenshotOpen{47.312332f + 110, -58.883667f};
 constexpr float kSlideSeconds = 0.7f;
 constexpr float kSpring = 0.3f;
 constexpr int kMenuClosed = 1;
 constexpr int kMenuOpen = 2;
+constexpr int kCupBitesToFinish = 11;
+constexpr int kConeBitesWithSound = 25;
+constexpr float kCupCarriedAway = 500;
 
 const char* const kClick = "Sounds/plinx/click.mp3";
+const char* const kEating = "sounds/eating.mp3";
 
 engine::ActionPtr slideTo(Vec2 target) {
     return engine::sequence(engine::easeElasticInOut(engine::moveTo(kSlideSeconds, target), kSpring));
@@ -61,13 +72,130 @@ bool EatingScene::init() {
     menuToggle = toggleGroup->addButton(std::move(toggle));
     addChild(std::move(toggleGroup), 21);
 
+    // The sub-buttons ride on the toggle: their places are measured from its bottom-left corner.
     auto subGroup = std::make_unique<engine::ButtonGroup>();
     subGroup->setPosition(0, 0);
     homeButton = subGroup->addButton(std::move(home));
     replayButton = subGroup->addButton(std::move(replay));
     screenshotButton = subGroup->addButton(std::move(screenshot));
     menuToggle->addChild(std::move(subGroup), 20);
+
+    if (PreparationScene::coneclick) buildConeTreat();
+    if (PreparationScene::cupclick) buildCupTreat();
     return true;
+}
+
+engine::ImageNode* EatingScene::keep(const std::string& picture, float scale) {
+    auto node = std::make_unique<engine::ImageNode>(picture);
+    node->setScale(scale);
+    engine::ImageNode* raw = node.get();
+    keptNodes.push_back(std::move(node));
+    return raw;
+}
+
+engine::RenderTarget* EatingScene::addCanvas(int z) {
+    // The picture covers the canvas exactly, so its pixel (x, y) lies under the design point (x, y).
+    auto canvas = std::make_unique<engine::RenderTarget>(static_cast<int>(visibleSize.width),
+                                                         static_cast<int>(visibleSize.height));
+    canvas->setPosition(480, 320);
+    return addChild(std::move(canvas), z);
+}
+
+void EatingScene::buildConeTreat() {
+    const int cone = PreparationScene::coneSelect;
+    coneBase = keep(numbered("prepration scene/cup n cones/cone/%d.png", cone), 1);
+    coneCream = keep(numbered("prepration scene/material/cream/%d.png", MixtureScene::fruitSelect), 1);
+    coneFront = keep(numbered("decoration scene/conefront/%d.png", cone), 1);
+    biscuitTopping = keep(numbered("decoration scene/biscuits/%d.png", DecorationScene::biscuitSelect), 0.3f);
+    dryFruitTopping = keep(numbered("decoration scene/dry fruits/%d.png", DecorationScene::dryfruitSelect), 0.3f);
+    buntyTopping = keep(numbered("decoration scene/bunties/%d.png", DecorationScene::buntySelect), 0.3f);
+    jellyTopping = keep(numbered("decoration scene/jellys/%d.png", DecorationScene::jellySelect), 0.3f);
+    expressionTopping = keep(numbered("decoration scene/expressions/%d.png", DecorationScene::expressionSelect), 0.5f);
+
+    coneCanvas = addCanvas(9);
+    // The toppings stand where the treat always carries them, whatever the child did with them before.
+    const std::pair<engine::ImageNode*, Vec2> drawingOrder[] = {
+        {coneBase, {489.2959f, 150.00015f}},       {coneCream, {489.2959f, 250.00015f}},
+        {coneFront, {489.2959f, 150.00015f}},      {biscuitTopping, {456.33795f, 235.99992f}},
+        {buntyTopping, {510.25342f, 235.99992f}},  {jellyTopping, {488.45062f, 283.99994f}},
+        {dryFruitTopping, {522.2534f, 235.99992f}}, {expressionTopping, {493.52106f, 155.99994f}},
+    };
+    coneCanvas->begin();
+    for (const auto& [node, at] : drawingOrder) {
+        node->setBlendMode(engine::BlendMode::Alpha);
+        node->setPosition(at);
+        coneCanvas->drawNode(*node);
+    }
+    coneCanvas->end();
+    coneBiteStamp = keep("eating scene/dot.png", 1);
+}
+
+void EatingScene::buildCupTreat() {
+    const int cup = PreparationScene::cupSelect;
+    cupBase = addPicture(this, numbered("prepration scene/cup n cones/cup/%d.png", cup), {490.98596f, 151.00005f}, 8);
+    cupCream = keep(numbered("prepration scene/material/cupcream/%d.png", MixtureScene::fruitSelect), 1);
+    cupCream->setPosition(489.2959f, 246.00015f);
+    cupFront = addPicture(this, numbered("decoration scene/cupfront/%d-front.png", cup), {490.14078f, 151.0002f}, 12);
+    auto topping = [&](const std::string& family, int n, Vec2 at) {
+        auto* t = addPicture(cupCream, numbered(family, n), at, 25);
+        t->setScale(0.3f);
+    };
+    topping("decoration scene/biscuits/%d.png", DecorationScene::biscuitSelect, {27.042328f, 22.000015f});
+    topping("decoration scene/dry fruits/%d.png", DecorationScene::dryfruitSelect, {133.52115f, 28});
+    topping("decoration scene/bunties/%d.png", DecorationScene::buntySelect, {87.88745f, 68.00003f});
+    topping("decoration scene/jellys/%d.png", DecorationScene::jellySelect, {84.50714f, 30.00003f});
+    // The face stays a live node on top, so bites never erase it.
+    expressionTopping = addPicture(
+        this, numbered("decoration scene/expressions/%d.png", DecorationScene::expressionSelect), {490.141f, 128.00009f}, 25);
+    expressionTopping->setScale(0.5f);
+
+    cupCanvas = addCanvas(10);
+    cupCanvas->begin();
+    cupCream->setBlendMode(engine::BlendMode::Alpha);
+    cupCream->setPosition(489.2959f, 246.00015f);
+    cupCanvas->drawNode(*cupCream);
+    cupCanvas->end();
+    cupBiteStamp = keep("eating scene/dot.png", 1);
+}
+
+bool EatingScene::onTouchBegan(const engine::Touch& touch) {
+    const Vec2 p = touch.location;
+    // The bite areas are the parts' boxes as they were drawn: eaten spots still count as treat.
+    if (PreparationScene::cupclick && cupCream && cupCream->boundingBox().contains(p)) {
+        ++cupBiteCount;
+        engine::logLine("cCount " + std::to_string(cupBiteCount));
+        bite(cupCanvas, cupBiteStamp, p);
+        if (cupBiteCount <= kCupBitesToFinish) playEffect(kEating);
+        if (cupBiteCount == kCupBitesToFinish) {
+            // The cup is eaten: it and its front are carried away below the table, and the face goes.
+            for (engine::ImageNode* part : {cupBase, cupFront}) {
+                const Vec2 at = part->position();
+                part->runAction(engine::sequence(engine::moveTo(1, {at.x, at.y - kCupCarriedAway})));
+            }
+            expressionTopping->setVisible(false);
+        }
+    }
+    if (PreparationScene::coneclick && coneBase) {
+        for (engine::ImageNode* part : {coneBase, coneCream, biscuitTopping, buntyTopping, dryFruitTopping,
+                                        jellyTopping, expressionTopping}) {
+            if (!part->boundingBox().contains(p)) continue;
+            ++coneBiteCount;
+            engine::logLine("cCount " + std::to_string(coneBiteCount));
+            if (coneBiteCount <= kConeBitesWithSound) playEffect(kEating);
+            bite(coneCanvas, coneBiteStamp, p);
+            break;
+        }
+    }
+    return true;
+}
+
+void EatingScene::bite(engine::RenderTarget* canvas, engine::ImageNode* stamp, Vec2 p) {
+    // Where the dot is opaque the treat is cut away completely; its own colour adds nothing.
+    stamp->setBlendMode(engine::BlendMode::Erase);
+    canvas->begin();
+    stamp->setPosition(p);
+    canvas->drawNode(*stamp);
+    canvas->end();
 }
 
 void EatingScene::menuNextBack(engine::Node* sender) {
@@ -83,6 +211,8 @@ void EatingScene::menuNextBack(engine::Node* sender) {
     } else if (menuToggle->tag() == kMenuClosed && sender == menuToggle && menuToggle->isVisible()) {
         playEffect(kClick);
         menuToggle->setTag(kMenuOpen);
+        // A quick reopen must not be hidden by the close that came just before it.
+        unschedule("hideMenuChild");
         for (engine::Button* b : {replayButton, screenshotButton, homeButton}) b->setVisible(true);
         screenshotButton->stopAllActions();
         screenshotButton->runAction(slideTo(kScreenshotOpen));
@@ -112,17 +242,23 @@ void EatingScene::hideMenuChild(float) {
 }
 
 void EatingScene::takeScreenshot() {
+    const std::string folder = engine::Files::writableDir();
+    if (folder.empty()) {
+        engine::log(engine::LogLevel::Warn, "game", "no writable folder: the screenshot is not saved");
+        return;
+    }
     engine::RenderTarget picture(static_cast<int>(visibleSize.width), static_cast<int>(visibleSize.height));
-    const std::string path = engine::Files::writableDir() + "/screenshot.png";
     picture.begin();
     if (engine::Scene* scene = engine::SceneRunner::instance().runningScene()) picture.drawScene(*scene);
     picture.end();
-    const auto existing = engine::Files::openForReading(path);
-    if (!existing) {
-        engine::logLine("File doest not exist at path......creating it...");
-    } else {
-        engine::logLine("File alreay exist deleting previous first");
-        engine::Files::remove(path);
-    }
-    picture.saveToFile(path);
+
+    const std::string path = folder + "/screenshot.png";
+    const bool exists = static_cast<bool>(engine::Files::openForReading(path));  // closed again at once
+    engine::logLine(exists ? "File alreay exist deleting previous first"
+                           : "File doest not exist at path......creating it...");
+    // The new picture replaces the old one only once it is completely written, so a failed save keeps
+    // the previous screenshot instead of losing it.
+    const auto png = engine::encodePng({picture.pixelWidth(), picture.pixelHeight(), picture.pixels()});
+    if (!png || !engine::Files::writeAtomically(path, *png, ".tmp"))
+        engine::log(engine::LogLevel::Warn, "game", "the screenshot could not be saved; the previous one is kept");
 }

@@ -19,7 +19,7 @@ public:
     static const char* storePage();
     static const char* moreApps();
 
-private:
+    // --- members ------------------------------------------------------------------------------
     engine::ImageNode* background = nullptr;
     engine::ImageNode* railing = nullptr;
     engine::ImageNode* cart = nullptr;

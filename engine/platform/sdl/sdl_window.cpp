@@ -1,0 +1,168 @@
+#include "engine/platform/sdl/sdl_window.h"
+
+#include <SDL.h>
+
+#include <sstream>
+
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+// std::format is not in this compiler's library yet.
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
+}
+
+constexpr std::string_view kTag = "window";
+
+void setContextAttributes(bool depthAndStencil) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthAndStencil ? 24 : 0);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depthAndStencil ? 8 : 0);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
+    if (def.video == SdlVideoMode::Offscreen) {
+        // Overrides SDL_VIDEODRIVER and DISPLAY: a headless run must never open a window.
+        SDL_SetHintWithPriority(SDL_HINT_VIDEODRIVER, "offscreen", SDL_HINT_OVERRIDE);
+    }
+    // One tap is one touch: no mouse events made from touches, no touches made from the mouse.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    // The Android back key arrives as a key instead of ending the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        log(LogLevel::Error, kTag, joined("no video: ", SDL_GetError()));
+        return nullptr;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (def.video == SdlVideoMode::Offscreen &&
+        (driver == nullptr || std::string_view(driver) != "offscreen")) {
+        log(LogLevel::Error, kTag,
+            joined("offscreen video asked for, but video already runs on ", (driver ? driver : "nothing")));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    if (def.hidden || def.video == SdlVideoMode::Offscreen) flags |= SDL_WINDOW_HIDDEN;
+
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    for (bool depthAndStencil : {true, false}) {
+        setContextAttributes(depthAndStencil);
+        window = SDL_CreateWindow(def.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  def.width, def.height, flags);
+        if (window == nullptr) continue;
+        context = SDL_GL_CreateContext(window);
+        if (context != nullptr) break;
+        SDL_DestroyWindow(window);
+        window = nullptr;
+    }
+    if (window == nullptr || context == nullptr) {
+        log(LogLevel::Error, kTag, joined("no OpenGL ES 2 window: ", SDL_GetError()));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+
+    bool vsync = false;
+    if (def.vsync && def.video == SdlVideoMode::Window && SDL_GL_SetSwapInterval(1) == 0) {
+        // Some drivers accept the interval and ignore it; the pacer watches for that too.
+        vsync = SDL_GL_GetSwapInterval() == 1;
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+    log(LogLevel::Info, kTag,
+        joined(def.width, " x ", def.height, " on ", SDL_GetCurrentVideoDriver(), ", vsync ",
+               (vsync ? "on" : "off")));
+    return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, vsync));
+}
+
+SdlWindow::SdlWindow(SDL_Window* window, void* context, bool vsync)
+    : window_(window), context_(context), vsync_(vsync) {}
+
+SdlWindow::~SdlWindow() {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    SDL_DestroyWindow(window_);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+bool SdlWindow::pollEvents(PlatformListener& listener, int waitMs) {
+    SDL_Event event;
+    bool have = waitMs > 0 ? SDL_WaitEventTimeout(&event, waitMs) != 0 : SDL_PollEvent(&event) != 0;
+    while (have) {
+        const SdlEventTranslator::View view{viewSize(), drawableSize()};
+        switch (translator_.translate(event, view, listener)) {
+            case SdlEventOutcome::Quit:
+                quitRequested_ = true;
+                break;
+            case SdlEventOutcome::ToggleFullscreen:
+                setFullscreen(!fullscreen());
+                break;
+            case SdlEventOutcome::None:
+                break;
+        }
+        have = SDL_PollEvent(&event) != 0;
+    }
+    return !quitRequested_;
+}
+
+void SdlWindow::swap() {
+    SDL_GL_SwapWindow(window_);
+}
+
+void SdlWindow::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, context_);
+}
+
+Size SdlWindow::viewSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+Size SdlWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {static_cast<float>(w), static_cast<float>(h)};
+}
+
+void SdlWindow::setSize(int width, int height) {
+    SDL_SetWindowSize(window_, width, height);
+}
+
+bool SdlWindow::fullscreen() const {
+    return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+void SdlWindow::setFullscreen(bool on) {
+    // Desktop fullscreen keeps the display mode: no flicker, and the canvas is stretched as in a window.
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        log(LogLevel::Warn, kTag, joined("fullscreen ", (on ? "on" : "off"), " refused: ", SDL_GetError()));
+    }
+}
+
+std::string SdlWindow::videoDriver() const {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver ? driver : "";
+}
+
+}  // namespace engine

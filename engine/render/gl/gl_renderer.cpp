@@ -1,0 +1,721 @@
+#include "engine/render/gl/gl_renderer.h"
+
+#include <GLES2/gl2.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstring>
+#include <sstream>
+#include <string>
+
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+// std::format is not in this compiler's library yet.
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
+}
+
+constexpr std::string_view kTag = "gl";
+
+// Quads uploaded together: 16-bit indices reach 65536 vertices, and the static index buffer holds
+// indices for this many quads, so each run draws straight from its slice of it.
+constexpr int kMaxQuadsPerBatch = 16384;
+
+struct Vertex {
+    float x, y;
+    float u, v;
+    std::uint8_t r, g, b, a;
+};
+static_assert(sizeof(Vertex) == 20);
+
+enum Attribute : GLuint { kPosition = 0, kTexCoord = 1, kColor = 2 };
+
+constexpr const char* kVertexShader = R"(
+attribute vec2 a_position;
+attribute vec2 a_texCoord;
+attribute vec4 a_color;
+uniform vec4 u_projection;
+varying vec2 v_texCoord;
+varying vec4 v_color;
+void main() {
+    gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
+    v_texCoord = a_texCoord;
+    v_color = a_color;
+}
+)";
+
+// Texture coordinates of a 2048-pixel picture need more than mediump's 10 bits to land on the right texel.
+constexpr const char* kFragmentShader = R"(
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+varying vec2 v_texCoord;
+varying vec4 v_color;
+uniform sampler2D u_texture;
+void main() {
+    gl_FragColor = texture2D(u_texture, v_texCoord) * v_color;
+}
+)";
+
+class GlTexture final : public Texture {
+  public:
+    // `premultiplied`: a render target's picture, whose texels hold colour already multiplied by alpha and
+    // whose rows run bottom-up.
+    GlTexture(int width, int height, GLuint id, bool premultiplied)
+        : Texture(width, height), id_(id), premultiplied_(premultiplied) {}
+    ~GlTexture() override {
+        if (id_ != 0) glDeleteTextures(1, &id_);
+    }
+    GLuint id() const { return id_; }
+    bool premultiplied() const { return premultiplied_; }
+
+  private:
+    GLuint id_;
+    bool premultiplied_;
+};
+
+class GlSurface final : public RenderSurface {
+  public:
+    GlSurface(int width, int height, GLuint textureId, GLuint framebuffer)
+        : texture_(width, height, textureId, true), framebuffer_(framebuffer) {}
+    ~GlSurface() override {
+        if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+    }
+    int width() const override { return texture_.width(); }
+    int height() const override { return texture_.height(); }
+    const Texture* texture() const override { return &texture_; }
+
+    const GlTexture& glTexture() const { return texture_; }
+    GLuint framebuffer() const { return framebuffer_; }
+    // False when the driver refused the framebuffer: drawing into it does nothing, reading gives transparent.
+    bool usable() const { return framebuffer_ != 0; }
+
+  private:
+    GlTexture texture_;
+    GLuint framebuffer_;
+};
+
+struct PixelBox {
+    int x0, y0, x1, y1;  // half-open, bottom-left origin
+};
+
+PixelBox intersect(const PixelBox& a, const PixelBox& b) {
+    PixelBox r{std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+    r.x1 = std::max(r.x1, r.x0);
+    r.y1 = std::max(r.y1, r.y0);
+    return r;
+}
+
+std::uint8_t toByte(float v) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+// Framebuffer rows come bottom-up with premultiplied colour; callers get top-down straight alpha.
+std::vector<std::uint8_t> toStraightTopDown(const std::vector<std::uint8_t>& raw, int width, int height) {
+    std::vector<std::uint8_t> out(raw.size());
+    const std::size_t row = static_cast<std::size_t>(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* src = raw.data() + static_cast<std::size_t>(height - 1 - y) * row;
+        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * row;
+        for (std::size_t i = 0; i < row; i += 4) {
+            const unsigned a = src[i + 3];
+            if (a == 255) {
+                std::memcpy(dst + i, src + i, 4);
+            } else if (a == 0) {
+                std::memset(dst + i, 0, 4);
+            } else {
+                for (int c = 0; c < 3; ++c) {
+                    dst[i + c] = static_cast<std::uint8_t>(std::min(255u, (src[i + c] * 255u + a / 2) / a));
+                }
+                dst[i + 3] = static_cast<std::uint8_t>(a);
+            }
+        }
+    }
+    return out;
+}
+
+GLuint compileShader(GLenum kind, const char* source) {
+    const GLuint shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok != GL_TRUE) {
+        std::array<char, 1024> info{};
+        glGetShaderInfoLog(shader, static_cast<GLsizei>(info.size()), nullptr, info.data());
+        log(LogLevel::Error, kTag, joined("shader does not compile: ", info.data()));
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+class GlRenderer::Impl {
+  public:
+    struct Target {
+        GLuint framebuffer = 0;
+        int width = 0;  // pixels
+        int height = 0;
+        float toPixelX = 1;  // canvas unit → pixel along each axis (exact fit on the frame)
+        float toPixelY = 1;
+        float projection[4] = {1, 1, 0, 0};
+        const GlSurface* surface = nullptr;  // null for the frame
+        bool discard = false;                // a target we could not bind: draw nothing
+        std::vector<PixelBox> clips;
+    };
+
+    explicit Impl(const GlRendererDef& def) : canvas_(def.canvas) {}
+
+    ~Impl() {
+        if (program_ != 0) glDeleteProgram(program_);
+        if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+        white_.reset();
+    }
+
+    bool init() {
+        GLint boundFramebuffer = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFramebuffer);
+        frameFramebuffer_ = static_cast<GLuint>(boundFramebuffer);
+        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
+
+        const GLuint vs = compileShader(GL_VERTEX_SHADER, kVertexShader);
+        const GLuint fs = compileShader(GL_FRAGMENT_SHADER, kFragmentShader);
+        if (vs == 0 || fs == 0) {
+            if (vs != 0) glDeleteShader(vs);
+            if (fs != 0) glDeleteShader(fs);
+            return false;
+        }
+        program_ = glCreateProgram();
+        glAttachShader(program_, vs);
+        glAttachShader(program_, fs);
+        glBindAttribLocation(program_, kPosition, "a_position");
+        glBindAttribLocation(program_, kTexCoord, "a_texCoord");
+        glBindAttribLocation(program_, kColor, "a_color");
+        glLinkProgram(program_);
+        glDeleteShader(vs);
+        glDeleteShader(fs);
+        GLint linked = GL_FALSE;
+        glGetProgramiv(program_, GL_LINK_STATUS, &linked);
+        if (linked != GL_TRUE) {
+            std::array<char, 1024> info{};
+            glGetProgramInfoLog(program_, static_cast<GLsizei>(info.size()), nullptr, info.data());
+            log(LogLevel::Error, kTag, joined("shader program does not link: ", info.data()));
+            return false;
+        }
+        projectionUniform_ = glGetUniformLocation(program_, "u_projection");
+        glUseProgram(program_);
+        glUniform1i(glGetUniformLocation(program_, "u_texture"), 0);
+
+        std::vector<std::uint16_t> indices(static_cast<std::size_t>(kMaxQuadsPerBatch) * 6);
+        for (int q = 0; q < kMaxQuadsPerBatch; ++q) {
+            const auto base = static_cast<std::uint16_t>(q * 4);
+            const std::uint16_t quad[6] = {
+                base, static_cast<std::uint16_t>(base + 1), static_cast<std::uint16_t>(base + 2),
+                base, static_cast<std::uint16_t>(base + 2), static_cast<std::uint16_t>(base + 3)};
+            std::copy(std::begin(quad), std::end(quad), indices.begin() + q * 6);
+        }
+        glGenBuffers(1, &indexBuffer_);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint16_t)),
+                     indices.data(), GL_STATIC_DRAW);
+        glGenBuffers(1, &vertexBuffer_);
+        vertices_.reserve(static_cast<std::size_t>(kMaxQuadsPerBatch) * 4);
+
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        white_ = createTexture(1, 1, white);
+
+        targets_.push_back(frameTarget(0, 0));
+        applyState();
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    // --- textures -------------------------------------------------------------------------------------
+
+    std::unique_ptr<GlTexture> createTexture(int width, int height, const std::uint8_t* rgba) {
+        if (width <= 0 || height <= 0)
+            return std::make_unique<GlTexture>(std::max(width, 0), std::max(height, 0), 0, false);
+        if (width > maxTextureSize_ || height > maxTextureSize_) {
+            log(LogLevel::Error, kTag,
+                joined("picture of ", width, " x ", height, " exceeds the largest texture (", maxTextureSize_,
+                       "): drawn as nothing"));
+            return std::make_unique<GlTexture>(width, height, 0, false);
+        }
+        flush();
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        // Edge clamping is what makes a texture rectangle that reaches past the picture repeat its edge;
+        // it is also the only wrap mode ES 2 allows for pictures whose sizes are not powers of two.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        std::vector<std::uint8_t> zeros;
+        if (rgba == nullptr) {
+            zeros.assign(static_cast<std::size_t>(width) * height * 4, 0);
+            rgba = zeros.data();
+        }
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        boundTexture_ = id;
+        return std::make_unique<GlTexture>(width, height, id, false);
+    }
+
+    std::unique_ptr<GlSurface> createSurface(int width, int height) {
+        width = std::max(width, 0);
+        height = std::max(height, 0);
+        if (width == 0 || height == 0 || width > maxTextureSize_ || height > maxTextureSize_) {
+            if (width != 0 && height != 0) {
+                log(LogLevel::Error, kTag,
+                    joined("render target of ", width, " x ", height, " exceeds the largest texture (",
+                           maxTextureSize_, "): it stays empty"));
+            }
+            return std::make_unique<GlSurface>(width, height, 0, 0);
+        }
+        flush();
+        GLuint texture = 0;
+        glGenTextures(1, &texture);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        boundTexture_ = texture;
+
+        GLuint framebuffer = 0;
+        glGenFramebuffers(1, &framebuffer);
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            log(LogLevel::Error, kTag,
+                joined("render target of ", width, " x ", height, " refused by the driver: it stays empty"));
+            glDeleteFramebuffers(1, &framebuffer);
+            framebuffer = 0;
+        } else {
+            // A new texture's contents are undefined in ES 2; a render target starts fully transparent.
+            glDisable(GL_SCISSOR_TEST);
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+        }
+        bindTarget(targets_.back());
+        return std::make_unique<GlSurface>(width, height, texture, framebuffer);
+    }
+
+    // --- frame and targets ----------------------------------------------------------------------------
+
+    void beginFrame(int drawableWidth, int drawableHeight) {
+        flush();
+        if (targets_.size() > 1) {
+            log(LogLevel::Error, kTag, "frame begun inside a render target: the target is ended first");
+            targets_.resize(1);
+        }
+        targets_.front() = frameTarget(drawableWidth, drawableHeight);
+        applyState();
+        bindTarget(targets_.front());
+        glDisable(GL_SCISSOR_TEST);
+        // Opaque black, so a saved frame is opaque and the window never shows last frame's leftovers.
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        frameDrawn_ = true;
+    }
+
+    void endFrame() {
+        flush();
+        if (targets_.size() > 1) {
+            log(LogLevel::Error, kTag, "frame ended inside a render target: the target is ended first");
+            targets_.resize(1);
+            bindTarget(targets_.front());
+        }
+    }
+
+    void beginSurface(RenderSurface& surface) {
+        flush();
+        auto* gl = dynamic_cast<GlSurface*>(&surface);
+        Target target;
+        target.width = surface.width();
+        target.height = surface.height();
+        setProjection(target, static_cast<float>(target.width), static_cast<float>(target.height));
+        if (gl == nullptr) {
+            log(LogLevel::Error, kTag, "render target from another renderer: drawing into it does nothing");
+            target.discard = true;
+        } else {
+            target.surface = gl;
+            target.framebuffer = gl->framebuffer();
+            target.discard = !gl->usable();
+            for (const Target& open : targets_) {
+                if (open.surface == gl) {
+                    log(LogLevel::Error, kTag,
+                        "render target begun while already open: the inner drawing is dropped");
+                    target.discard = true;
+                }
+            }
+        }
+        targets_.push_back(std::move(target));
+        applyState();
+        bindTarget(targets_.back());
+    }
+
+    void endSurface() {
+        flush();
+        if (targets_.size() <= 1) {
+            log(LogLevel::Error, kTag, "render target ended that was never begun");
+            return;
+        }
+        targets_.pop_back();
+        bindTarget(targets_.back());
+    }
+
+    void clearSurface(RenderSurface& surface, Color4 color) {
+        auto* gl = dynamic_cast<GlSurface*>(&surface);
+        if (gl == nullptr || !gl->usable()) return;
+        flush();
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer());
+        glDisable(GL_SCISSOR_TEST);
+        // Targets hold premultiplied colour.
+        const float a = std::clamp(color.a, 0.0f, 1.0f);
+        glClearColor(color.r * a, color.g * a, color.b * a, a);
+        glClear(GL_COLOR_BUFFER_BIT);
+        bindTarget(targets_.back());
+    }
+
+    std::vector<std::uint8_t> readPixels(RenderSurface& surface) {
+        const std::size_t bytes = static_cast<std::size_t>(surface.width()) * surface.height() * 4;
+        auto* gl = dynamic_cast<GlSurface*>(&surface);
+        if (gl == nullptr || !gl->usable()) return std::vector<std::uint8_t>(bytes, 0);
+        flush();
+        glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer());
+        std::vector<std::uint8_t> raw(bytes);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, surface.width(), surface.height(), GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        bindTarget(targets_.back());
+        return toStraightTopDown(raw, surface.width(), surface.height());
+    }
+
+    std::vector<std::uint8_t> readFrame(int& width, int& height) {
+        const Target& frame = targets_.front();
+        width = frameDrawn_ ? frame.width : 0;
+        height = frameDrawn_ ? frame.height : 0;
+        if (width == 0 || height == 0) {
+            width = height = 0;
+            return {};
+        }
+        flush();
+        glBindFramebuffer(GL_FRAMEBUFFER, frameFramebuffer_);
+        std::vector<std::uint8_t> raw(static_cast<std::size_t>(width) * height * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+        bindTarget(targets_.back());
+        return toStraightTopDown(raw, width, height);
+    }
+
+    // --- clips ----------------------------------------------------------------------------------------
+
+    void pushClip(const Rect& rect) {
+        flush();
+        Target& target = targets_.back();
+        // Rounding both edges (not the size) keeps neighbouring clips free of gaps and overlaps.
+        PixelBox box{static_cast<int>(std::lround(rect.minX() * target.toPixelX)),
+                     static_cast<int>(std::lround(rect.minY() * target.toPixelY)),
+                     static_cast<int>(std::lround(rect.maxX() * target.toPixelX)),
+                     static_cast<int>(std::lround(rect.maxY() * target.toPixelY))};
+        if (box.x1 < box.x0) std::swap(box.x0, box.x1);
+        if (box.y1 < box.y0) std::swap(box.y0, box.y1);
+        if (!target.clips.empty()) box = intersect(box, target.clips.back());
+        target.clips.push_back(box);
+        applyScissor(target);
+    }
+
+    void popClip() {
+        flush();
+        Target& target = targets_.back();
+        if (target.clips.empty()) {
+            log(LogLevel::Error, kTag, "clip popped that was never pushed");
+            return;
+        }
+        target.clips.pop_back();
+        applyScissor(target);
+    }
+
+    // --- quads ----------------------------------------------------------------------------------------
+
+    void drawQuad(const Quad& quad) {
+        const Target& target = targets_.back();
+        if (target.discard) return;
+        const GlTexture* texture = white_.get();
+        if (quad.texture != nullptr) {
+            if (quad.texture != lastTexture_) {
+                lastTexture_ = quad.texture;
+                lastGlTexture_ = dynamic_cast<const GlTexture*>(quad.texture);
+                if (lastGlTexture_ == nullptr)
+                    log(LogLevel::Error, kTag, "texture from another renderer: not drawn");
+            }
+            texture = lastGlTexture_;
+            if (texture == nullptr || texture->id() == 0) return;
+            if (target.surface != nullptr && texture == &target.surface->glTexture()) {
+                log(LogLevel::Error, kTag, "render target drawn into itself: not drawn");
+                return;
+            }
+        }
+        // A change of picture or blend starts a new run; the vertices of all runs go up together at the
+        // next flush, so a scene that changes pictures often still uploads once per frame.
+        if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
+        if (runs_.empty() || texture->id() != runs_.back().texture || quad.blend != runs_.back().blend) {
+            runs_.push_back({texture->id(), quad.blend, texture->premultiplied(),
+                             static_cast<int>(vertices_.size() / 4), 0});
+            batchPremultiplied_ = texture->premultiplied();
+        }
+        ++runs_.back().quads;
+
+        float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
+        if (quad.texture != nullptr) {
+            const auto w = static_cast<float>(texture->width());
+            const auto h = static_cast<float>(texture->height());
+            u0 = quad.textureRect.minX() / w;
+            u1 = quad.textureRect.maxX() / w;
+            // The rectangle is measured from the picture's top. Uploaded rows start at the top too; a render
+            // target's rows start at the bottom (GL's order), so its picture is read from the other end.
+            vTop = quad.textureRect.minY() / h;
+            vBottom = quad.textureRect.maxY() / h;
+            if (texture->premultiplied()) {
+                vTop = 1 - vTop;
+                vBottom = 1 - vBottom;
+            }
+            if (quad.flipX) std::swap(u0, u1);
+        }
+
+        // Scenes draw long runs in one colour (mostly opaque white): convert only when it changes.
+        if (!(quad.color == lastColor_) || batchPremultiplied_ != lastColorPremultiplied_) {
+            lastColor_ = quad.color;
+            lastColorPremultiplied_ = batchPremultiplied_;
+            const float a = std::clamp(quad.color.a, 0.0f, 1.0f);
+            // A premultiplied picture needs its tint and opacity on all four channels.
+            const float k = batchPremultiplied_ ? a : 1.0f;
+            lastBytes_[0] = toByte(quad.color.r * k);
+            lastBytes_[1] = toByte(quad.color.g * k);
+            lastBytes_[2] = toByte(quad.color.b * k);
+            lastBytes_[3] = toByte(a);
+        }
+        const std::uint8_t r = lastBytes_[0], g = lastBytes_[1], b = lastBytes_[2], alpha = lastBytes_[3];
+        const Vec2* c = quad.corners;
+        vertices_.push_back({c[0].x, c[0].y, u0, vBottom, r, g, b, alpha});
+        vertices_.push_back({c[1].x, c[1].y, u1, vBottom, r, g, b, alpha});
+        vertices_.push_back({c[2].x, c[2].y, u1, vTop, r, g, b, alpha});
+        vertices_.push_back({c[3].x, c[3].y, u0, vTop, r, g, b, alpha});
+        ++stats_.quads;
+    }
+
+    void flush() {
+        if (runs_.empty()) return;
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        // Replacing the whole store each time lets the driver hand out fresh memory instead of waiting
+        // for the previous frame's draws to finish reading it.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        for (const Run& run : runs_) {
+            if (boundTexture_ != run.texture) {
+                glBindTexture(GL_TEXTURE_2D, run.texture);
+                boundTexture_ = run.texture;
+            }
+            applyBlend(run.blend, run.premultiplied);
+            // The run's own slice of the index buffer: no attribute changes between runs, which a
+            // driver would otherwise revalidate on every draw.
+            glDrawElements(GL_TRIANGLES, run.quads * 6, GL_UNSIGNED_SHORT,
+                           reinterpret_cast<const void*>(static_cast<std::size_t>(run.firstQuad) * 6 *
+                                                         sizeof(std::uint16_t)));
+            ++stats_.drawCalls;
+        }
+        runs_.clear();
+        vertices_.clear();
+    }
+
+    GlRendererStats stats_;
+
+  private:
+    Target frameTarget(int width, int height) const {
+        Target t;
+        t.framebuffer = frameFramebuffer_;
+        t.width = width;
+        t.height = height;
+        t.toPixelX = canvas_.width > 0 ? static_cast<float>(width) / canvas_.width : 1;
+        t.toPixelY = canvas_.height > 0 ? static_cast<float>(height) / canvas_.height : 1;
+        setProjection(t, canvas_.width, canvas_.height);
+        return t;
+    }
+
+    static void setProjection(Target& t, float width, float height) {
+        t.projection[0] = width > 0 ? 2.0f / width : 0;
+        t.projection[1] = height > 0 ? 2.0f / height : 0;
+        t.projection[2] = -1;
+        t.projection[3] = -1;
+    }
+
+    void bindTarget(const Target& t) {
+        glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
+        glViewport(0, 0, t.width, t.height);
+        glUniform4fv(projectionUniform_, 1, t.projection);
+        applyScissor(t);
+    }
+
+    static void applyScissor(const Target& t) {
+        if (t.clips.empty()) {
+            glDisable(GL_SCISSOR_TEST);
+            return;
+        }
+        const PixelBox& b = t.clips.back();
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(b.x0, b.y0, b.x1 - b.x0, b.y1 - b.y0);
+    }
+
+    // Someone else may have used the context (a text or video library): set everything we rely on.
+    void applyState() {
+        glUseProgram(program_);
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DITHER);
+        glEnable(GL_BLEND);
+        glActiveTexture(GL_TEXTURE0);
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+        glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+        glEnableVertexAttribArray(kPosition);
+        glEnableVertexAttribArray(kTexCoord);
+        glEnableVertexAttribArray(kColor);
+        pointAttributes(0);
+        boundTexture_ = 0;
+        glBindTexture(GL_TEXTURE_2D, 0);
+        appliedBlend_ = -1;
+    }
+
+    static void pointAttributes(std::size_t offset) {
+        const auto at = [offset](std::size_t field) { return reinterpret_cast<const void*>(offset + field); };
+        glVertexAttribPointer(kPosition, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, x)));
+        glVertexAttribPointer(kTexCoord, 2, GL_FLOAT, GL_FALSE, sizeof(Vertex), at(offsetof(Vertex, u)));
+        glVertexAttribPointer(kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex), at(offsetof(Vertex, r)));
+    }
+
+    void applyBlend(BlendMode mode, bool premultiplied) {
+        const int key = static_cast<int>(mode) * 2 + (premultiplied ? 1 : 0);
+        if (key == appliedBlend_) return;
+        appliedBlend_ = key;
+        // Colour factors differ for premultiplied pictures (the colour already carries its alpha);
+        // the alpha factors are the ones renderer.h fixes.
+        switch (mode) {
+            case BlendMode::Alpha:
+                glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Erase:
+                glBlendFuncSeparate(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+                break;
+            case BlendMode::Additive:
+                glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE, GL_ONE,
+                                    GL_ONE_MINUS_SRC_ALPHA);
+                break;
+        }
+    }
+
+    Size canvas_;
+    GLuint program_ = 0;
+    GLint projectionUniform_ = -1;
+    GLuint vertexBuffer_ = 0;
+    GLuint indexBuffer_ = 0;
+    GLuint frameFramebuffer_ = 0;
+    GLint maxTextureSize_ = 2048;
+    std::unique_ptr<GlTexture> white_;
+
+    std::vector<Target> targets_;  // front: the frame; back: where quads go now
+    bool frameDrawn_ = false;
+
+    struct Run {
+        GLuint texture;
+        BlendMode blend;
+        bool premultiplied;
+        int firstQuad;
+        int quads;
+    };
+    std::vector<Vertex> vertices_;
+    std::vector<Run> runs_;
+    bool batchPremultiplied_ = false;  // of the run being filled
+    GLuint boundTexture_ = 0;
+    int appliedBlend_ = -1;
+
+    // The scene draws runs of the same picture: remember the last lookup instead of casting per quad.
+    const Texture* lastTexture_ = nullptr;
+    const GlTexture* lastGlTexture_ = nullptr;
+    Color4 lastColor_{1, 1, 1, 1};
+    bool lastColorPremultiplied_ = false;
+    std::uint8_t lastBytes_[4] = {255, 255, 255, 255};
+};
+
+std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererDef& def) {
+    auto impl = std::make_unique<Impl>(def);
+    if (!impl->init()) {
+        log(LogLevel::Error, kTag, "no GL renderer: the context cannot run the quad shaders");
+        return nullptr;
+    }
+    return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
+}
+
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlRenderer::~GlRenderer() = default;
+
+std::unique_ptr<Texture> GlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
+    return impl_->createTexture(width, height, rgba);
+}
+void GlRenderer::beginFrame(int drawableWidth, int drawableHeight) {
+    impl_->beginFrame(drawableWidth, drawableHeight);
+}
+void GlRenderer::endFrame() {
+    impl_->endFrame();
+}
+void GlRenderer::drawQuad(const Quad& quad) {
+    impl_->drawQuad(quad);
+}
+void GlRenderer::pushClip(const Rect& rect) {
+    impl_->pushClip(rect);
+}
+void GlRenderer::popClip() {
+    impl_->popClip();
+}
+std::unique_ptr<RenderSurface> GlRenderer::createSurface(int width, int height) {
+    return impl_->createSurface(width, height);
+}
+void GlRenderer::beginSurface(RenderSurface& surface) {
+    impl_->beginSurface(surface);
+}
+void GlRenderer::endSurface() {
+    impl_->endSurface();
+}
+void GlRenderer::clearSurface(RenderSurface& surface, Color4 color) {
+    impl_->clearSurface(surface, color);
+}
+std::vector<std::uint8_t> GlRenderer::readPixels(RenderSurface& surface) {
+    return impl_->readPixels(surface);
+}
+std::vector<std::uint8_t> GlRenderer::readFrame(int& width, int& height) {
+    return impl_->readFrame(width, height);
+}
+void GlRenderer::flush() {
+    impl_->flush();
+}
+const GlRendererStats& GlRenderer::stats() const {
+    return impl_->stats_;
+}
+void GlRenderer::resetStats() {
+    impl_->stats_ = {};
+}
+
+}  // namespace engine

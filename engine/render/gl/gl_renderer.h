@@ -1,0 +1,80 @@
+// gl_renderer.h — the OpenGL ES 2.0 backend of engine::Renderer: batched textured quads, scissor clips,
+// render targets as framebuffers, read-back of targets and of the frame.
+//
+// What it does:
+//   - Quads are collected into one vertex buffer and drawn with one call per run of the same texture
+//     and blend; a change of texture, blend, target or clip ends the run.
+//   - The frame maps the design canvas (960 × 640 by default) onto the whole drawable, each axis on its
+//     own (exact fit); a render target maps canvas point (x, y) to its pixel (x, y) from the bottom left.
+//   - Blends are the three of renderer.h, set with glBlendFuncSeparate.
+//   - A render target holds premultiplied colour: that is what the plain blend leaves when it starts from
+//     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha,
+//     and a target drawn as a picture is blended as premultiplied, so a half-transparent edge looks the
+//     same on screen, in a target of a target and in a saved PNG. A target's picture is drawn the right
+//     way up with its texture rectangle measured from its top-left corner, like any picture.
+// What it does not do: create the GL context (engine/platform/sdl does), load files, draw text (the
+// caller rasterises text into a texture), mipmaps or texture atlases.
+// Options: none; GlRendererDef holds the canvas size.
+// Dependencies: OpenGL ES 2.0 / GLSL ES 1.00 (libGLESv2), engine/render/renderer.h, engine/base/log.h.
+//
+// Use: with an ES 2 context current, `auto renderer = GlRenderer::create({});` (null when the context
+// cannot compile the shaders, with a log line). Per frame: beginFrame(drawable size), drawQuad...,
+// endFrame(), then the platform swaps. readFrame reads the back buffer, so call it before the swap.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/render/renderer.h"
+
+namespace engine {
+
+struct GlRendererDef {
+    Size canvas{960, 640};
+};
+
+// Counts for the benchmark and for tests of batching.
+struct GlRendererStats {
+    long drawCalls = 0;
+    long quads = 0;
+};
+
+class GlRenderer final : public Renderer {
+  public:
+    static std::unique_ptr<GlRenderer> create(const GlRendererDef& def);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t* rgba) override;
+
+    void beginFrame(int drawableWidth, int drawableHeight) override;
+    void endFrame() override;
+    void drawQuad(const Quad& quad) override;
+
+    void pushClip(const Rect& rect) override;
+    void popClip() override;
+
+    std::unique_ptr<RenderSurface> createSurface(int width, int height) override;
+    void beginSurface(RenderSurface& surface) override;
+    void endSurface() override;
+    void clearSurface(RenderSurface& surface, Color4 color) override;
+    std::vector<std::uint8_t> readPixels(RenderSurface& surface) override;
+    std::vector<std::uint8_t> readFrame(int& width, int& height) override;
+
+    bool hasPixels() const override { return true; }
+
+    // Draws what is batched so far (the benchmark calls it before glFinish).
+    void flush();
+    const GlRendererStats& stats() const;
+    void resetStats();
+
+  private:
+    class Impl;
+    explicit GlRenderer(std::unique_ptr<Impl> impl);
+
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

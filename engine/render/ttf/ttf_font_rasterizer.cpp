@@ -1,0 +1,98 @@
+#include "engine/render/ttf/ttf_font_rasterizer.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "engine/base/files.h"
+#include "engine/base/log.h"
+
+namespace engine {
+namespace {
+
+// std::format is not in this compiler's library yet.
+template <typename... Parts>
+std::string joined(const Parts&... parts) {
+    std::ostringstream out;
+    (out << ... << parts);
+    return out.str();
+}
+constexpr std::string_view kTag = "font";
+}  // namespace
+
+TtfFontRasterizer::TtfFontRasterizer() {
+    // TTF_Init counts its callers, so several rasterisers (and tests) can live side by side.
+    ready_ = TTF_Init() == 0;
+    if (!ready_) log(LogLevel::Error, kTag, joined("no text: ", TTF_GetError()));
+}
+
+TtfFontRasterizer::~TtfFontRasterizer() {
+    for (auto& [key, font] : fonts_) {
+        if (font != nullptr) TTF_CloseFont(font);
+    }
+    if (ready_) TTF_Quit();
+}
+
+TTF_Font* TtfFontRasterizer::font(const std::string& path, int pointSize) {
+    const auto key = std::make_pair(path, pointSize);
+    if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
+
+    TTF_Font* opened = nullptr;
+    std::optional<std::string> full = path;
+    if (!path.empty() && path.front() != '/') full = Files::assetPath(path);
+    if (!full) {
+        log(LogLevel::Error, kTag, joined("font path leaves the asset tree: ", path));
+    } else if (pointSize <= 0) {
+        log(LogLevel::Error, kTag, joined("font ", path, " asked for at size ", pointSize));
+    } else {
+        opened = TTF_OpenFont(full->c_str(), pointSize);
+        if (opened == nullptr)
+            log(LogLevel::Error, kTag, joined("cannot open font ", path, ": ", TTF_GetError()));
+    }
+    fonts_.emplace(key, opened);
+    return opened;
+}
+
+std::optional<Image> TtfFontRasterizer::render(const std::string& fontPath, int pointSize,
+                                               const std::string& text) {
+    if (!ready_) return std::nullopt;
+    TTF_Font* f = font(fontPath, pointSize);
+    if (f == nullptr) return std::nullopt;
+    if (text.empty()) return Image{0, TTF_FontHeight(f), {}};
+
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* rendered = nullptr;
+    if (text.find('\n') != std::string::npos) {
+        TTF_SetFontWrappedAlign(f, TTF_WRAPPED_ALIGN_CENTER);
+        // A wrap length of 0 breaks lines only at '\n'.
+        rendered = TTF_RenderUTF8_Blended_Wrapped(f, text.c_str(), white, 0);
+    } else {
+        rendered = TTF_RenderUTF8_Blended(f, text.c_str(), white);
+    }
+    if (rendered == nullptr) {
+        log(LogLevel::Error, kTag, joined("cannot render text with ", fontPath, ": ", TTF_GetError()));
+        return std::nullopt;
+    }
+    // RGBA32 is R, G, B, A in memory order whatever the machine's byte order.
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(rendered);
+    if (rgba == nullptr) {
+        log(LogLevel::Error, kTag, joined("cannot convert text pixels: ", SDL_GetError()));
+        return std::nullopt;
+    }
+    Image image{rgba->w, rgba->h, {}};
+    image.rgba.resize(static_cast<std::size_t>(rgba->w) * rgba->h * 4);
+    SDL_LockSurface(rgba);
+    const std::size_t row = static_cast<std::size_t>(rgba->w) * 4;
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(image.rgba.data() + y * row,
+                    static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch, row);
+    }
+    SDL_UnlockSurface(rgba);
+    SDL_FreeSurface(rgba);
+    return image;
+}
+
+}  // namespace engine
