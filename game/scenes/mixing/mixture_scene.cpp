@@ -550,11 +550,15 @@ bool MixtureScene::flavorIntoJuicer() const {
     return box.intersects(juicerOpening->boundingBox());
 }
 
+// The lid does what it was last told. A child who adds the next thing while the lid is still closing
+// would otherwise see it jump aside and then go on closing over the sugar, the egg or the milk.
 void MixtureScene::lidAside() {
+    juicerLid->stopAllActions();
     juicerLid->runAction(engine::moveTo(0, kLidAside));
 }
 
 void MixtureScene::lidBack(float seconds) {
+    juicerLid->stopAllActions();
     juicerLid->runAction(engine::moveTo(seconds, kLidClosed));
 }
 

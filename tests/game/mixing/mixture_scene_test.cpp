@@ -371,6 +371,33 @@ INSTANTIATE_TEST_SUITE_P(Orders, EggTest,
                              return std::string(o.param.name);
                          });
 
+// ---- the lid ------------------------------------------------------------------------------------
+
+class LidTest : public MixingTest {
+protected:
+    void dropAt(Vec2 from, Vec2 to) {
+        touch(engine::TouchPhase::Began, from);
+        touch(engine::TouchPhase::Moved, to);
+        touch(engine::TouchPhase::Ended, to);
+    }
+};
+
+// A quick child cuts the packet while the lid is still closing after the fruit: the lid must stay
+// aside for the sugar, not jump off and go on closing over the pouring packet.
+TEST_F(LidTest, TheLidGoesAsideForTheNextStepEvenWhileItIsStillClosing) {
+    start("MixtureScene");
+    MixtureScene& s = *station();
+    openList();
+    chooseFruit(1);
+    dropAt(at(s.flavorItem), opening());
+    runSeconds(1.05f);  // landed: the lid has begun its 2 s back
+    dropAt(at(s.sugarPacket), opening());
+    dropAt(scissorsSpot(), at(s.sugarPacket));
+    ASSERT_TRUE(s.scissorsLocked);
+    runSeconds(1.5f);
+    EXPECT_EQ(s.juicerLid->position(), (Vec2{314.36615f, 350.00003f}));
+}
+
 // ---- the way on ---------------------------------------------------------------------------------
 
 class NextButtonTest : public MixingTest {};
