@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/files.h"
 #include "game/scenes/mixing/mixture_scene.h"
 #include "tests/game/game_fixture.h"
 
@@ -15,14 +14,6 @@ using engine::Vec2;
 
 class MixingTest : public game::testing::GameFixture {
 protected:
-    // Every touch here is a hit test on a picture's box, so without the pictures there is nothing to
-    // play: until the asset tree is built, these tests say so instead of failing on empty boxes.
-    void SetUp() override {
-        GameFixture::SetUp();
-        if (!engine::Files::readAsset("mixture scene/juicer machine/machine.png"))
-            GTEST_SKIP() << "the mixing station's pictures are not in the asset tree " << engine::Files::assetRoot();
-    }
-
     MixtureScene* station() const { return screen<MixtureScene>(); }
 
     // Where a node shows on the canvas: the centre of its picture, through every parent.
