@@ -14,9 +14,10 @@ HeadlessPlatform::HeadlessPlatform(HeadlessDef def) : def_(std::move(def)) {
 Vec2 HeadlessPlatform::toView(Vec2 designPoint) const {
     SceneRunner& runner = SceneRunner::instance();
     if (const View* view = runner.view()) return view->toView(designPoint);
+    // Without a view the runner reads view points as if the window were the canvas's size, whatever
+    // size this platform draws at; scaling to viewSize here would move every scripted touch.
     const Size canvas = runner.visibleSize();
-    return {designPoint.x * def_.viewSize.width / canvas.width,
-            def_.viewSize.height - designPoint.y * def_.viewSize.height / canvas.height};
+    return {designPoint.x, canvas.height - designPoint.y};
 }
 
 void HeadlessPlatform::runFrames(long n) {

@@ -79,6 +79,7 @@ TEST_F(EatingSceneTest, ConeBitesSoundUpToTheTwentyFifthAndTheConeStays) {
 }
 
 struct NoBite {
+    friend void PrintTo(const NoBite& b, std::ostream* os) { *os << b.name; }
     const char* name;
     bool cone, cup;
     Vec2 from, to;  // a tap when the two are equal, else a drag
@@ -163,6 +164,7 @@ TEST_F(EatingSceneTest, AQuickReopenStaysOpenAndUsable) {
 }
 
 struct WayOut {
+    friend void PrintTo(const WayOut& w, std::ostream* os) { *os << w.name; }
     const char* name;
     engine::Button* EatingScene::*button;
     const char* next;

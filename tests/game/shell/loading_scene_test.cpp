@@ -21,6 +21,7 @@ protected:
 };
 
 struct Destination {
+    friend void PrintTo(const Destination& d, std::ostream* os) { *os << d.next; }
     int sceneNum;
     const char* next;
 };

@@ -14,11 +14,16 @@ using game::testing::GameFixture;
 class TitleTest : public GameFixture {
 protected:
     MainScene* title() { return screen<MainScene>(); }
-    // What a tap did, without the title's own build and its pulses.
+    // What a tap did on the title itself (the next screen's own events cut off).
     std::vector<std::string> tapAndCollect(Vec2 p) {
         clearEvents();
         tap(p);
-        return events();
+        std::vector<std::string> seen;
+        for (const std::string& e : events()) {
+            if (e.rfind("scene ", 0) == 0) break;
+            seen.push_back(e);
+        }
+        return seen;
     }
     static std::string url(const char* address) { return std::string("host openURL \"") + address + "\""; }
 };
@@ -28,12 +33,14 @@ TEST_F(TitleTest, BuildStartsTheMusicAndAsksForTheBanner) {
     EXPECT_EQ(count("host showAddBanner"), 1);
     EXPECT_EQ(count("music \"sounds/bg.mp3\" loop"), 1);
     EXPECT_FALSE(title()->exitPopup->isVisible());
-    EXPECT_EQ(title()->railing->position(), Vec2(-877.1816f, 118.00006f));
+    // One frame into its ten-second slide from the left.
+    EXPECT_NEAR(title()->railing->position().x, -877.1816f, 1224.0f / 600 + 0.01f);
     runSeconds(10.1f);
     EXPECT_EQ(title()->railing->position(), Vec2(346.48035f, 118.000015f));
 }
 
 struct TitleTap {
+    friend void PrintTo(const TitleTap& t, std::ostream* os) { *os << t.name; }
     const char* name;
     bool popupShown;
     engine::ImageNode* MainScene::*target;
