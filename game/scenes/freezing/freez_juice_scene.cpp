@@ -30,7 +30,9 @@ constexpr float kArrivalSeconds = 5;
 std::unique_ptr<engine::Scene> FreezJuiceScene::createScene() {
     return game::createSceneWith<FreezJuiceScene>("FreezJuiceScene");
 }
-std::unique_ptr<FreezJuiceScene> FreezJuiceScene::create() { return game::createLayer<FreezJuiceScene>(); }
+std::unique_ptr<FreezJuiceScene> FreezJuiceScene::create() {
+    return game::createLayer<FreezJuiceScene>();
+}
 
 bool FreezJuiceScene::init() {
     if (!openBuild({.swallowTouches = true, .banner = true})) return false;

@@ -39,12 +39,6 @@ const char* const kPouring = "sounds/water.mp3";
 const char* const kMixer = "sounds/mixer_1.wav";
 const char* const kCracking = "sounds/egg crack.mp3";
 
-std::string numbered(const char* family, int n) {
-    std::string path = family;
-    path.replace(path.find("%d"), 2, std::to_string(n));
-    return path;
-}
-
 // Two pictures swapped every 0.1 s, the loop of every mixture and splash.
 std::vector<std::pair<std::string, float>> twoFrames(const std::string& folder) {
     return {{folder + "1.png", 0.1f}, {folder + "2.png", 0.1f}};
@@ -75,7 +69,7 @@ bool MixtureScene::init() {
     flavorBasketFront =
         addPicture(flavorBasket, "mixture scene/flavor/front.png", {152.11261f, 164.00003f}, 10);
     // Built with the last treat's fruit but hidden until a fruit is chosen, so a stale one never shows.
-    flavorItem = addPicture(flavorBasket, numbered("mixture scene/flavor/flavor/%d.png", fruitSelect),
+    flavorItem = addPicture(flavorBasket, game::numbered("mixture scene/flavor/flavor/%d.png", fruitSelect),
                             kFlavorHome, kFlavorZ);
     flavorItem->setVisible(false);
 
@@ -99,8 +93,8 @@ bool MixtureScene::init() {
     const float x = visibleSize.width * 0.01f + 120;
     float y = visibleSize.height * 0.1f;
     for (int i = 1; i <= 4; ++i) {
-        auto* item =
-            addPicture(flavorList->content(), numbered("mixture scene/flavor/grid/%d.png", i), {x, y}, 0);
+        auto* item = addPicture(flavorList->content(), game::numbered("mixture scene/flavor/grid/%d.png", i),
+                                {x, y}, 0);
         item->setScale(0.9f);
         item->setTag(i);
         gridItems.push_back(item);
@@ -228,7 +222,7 @@ bool MixtureScene::onTouchBegan(const engine::Touch& touch) {
             if (!item->boundingBox().contains(item->parent()->convertToNodeSpace(p))) continue;
             const int fruit = static_cast<int>(i) + 1;
             flavorItem->setVisible(true);
-            changetexture(flavorItem, numbered("mixture scene/flavor/flavor/%d.png", fruit));
+            changetexture(flavorItem, game::numbered("mixture scene/flavor/flavor/%d.png", fruit));
             game::writeOrderState(fruitSelect, fruit, "fruitSelect");
             flavorLocked = false;
             click();
