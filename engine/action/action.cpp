@@ -31,7 +31,8 @@ float IntervalAction::step(float dt) {
 
 namespace {
 
-float lerp(float a, float b, float t) { return t >= 1 ? b : a + (b - a) * t; }
+// Exactly b at the end; an elastic curve's overshoot (t above 1) still swings past it.
+float lerp(float a, float b, float t) { return t == 1 ? b : a + (b - a) * t; }
 
 class MoveTo final : public IntervalAction {
 public:

@@ -1,6 +1,7 @@
 #include "engine/base/files.h"
 
 #include <cstdlib>
+#include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -88,7 +89,14 @@ bool Files::writeAtomically(const std::string& path, std::span<const std::uint8_
 std::optional<std::vector<std::uint8_t>> Files::readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    // A read error (a folder at that path, a failing card) throws out of the stream buffer; a file
+    // that cannot be read is treated as absent. Any std::exception: the library may throw its
+    // failure type from either ABI.
+    try {
+        return std::vector<std::uint8_t>(std::istreambuf_iterator<char>(in), {});
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
 }
 
 }  // namespace engine

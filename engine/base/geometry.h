@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <ostream>
 
 namespace engine {
@@ -69,7 +70,13 @@ struct Affine {
 
     Affine inverse() const {
         const float det = a * d - b * c;
-        if (det == 0) return {0, 0, 0, 0, 0, 0};
+        // A transform that collapses the plane (a scale of 0) maps no point back: every coordinate comes
+        // out NaN, so no hit test inside a node shrunk to nothing succeeds. Zeros would put every canvas
+        // point on the node's origin, inside its box.
+        if (det == 0) {
+            const float nan = std::numeric_limits<float>::quiet_NaN();
+            return {nan, nan, nan, nan, nan, nan};
+        }
         const float id = 1.0f / det;
         return {d * id, -b * id, -c * id, a * id, (c * ty - d * tx) * id, (b * tx - a * ty) * id};
     }

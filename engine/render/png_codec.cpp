@@ -8,13 +8,18 @@
 #include "engine/base/files.h"
 
 namespace engine {
+namespace {
+// Beyond any texture our renderers hold. A header claiming more is damaged, and believing it would
+// reserve gigabytes (40000 × 40000 asks for 6 GB) before the pixel data proves it wrong.
+constexpr png_uint_32 kMaxSide = 8192;
+}  // namespace
 
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) return std::nullopt;
-    if (png.width > kMaxPngSide || png.height > kMaxPngSide) {
+    if (png.width > kMaxSide || png.height > kMaxSide) {
         png_image_free(&png);
         return std::nullopt;
     }

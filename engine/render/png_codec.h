@@ -15,13 +15,7 @@ struct Image {
     std::vector<std::uint8_t> rgba;  // width·height·4 bytes, rows top-down
 };
 
-// The widest and tallest picture decodePng accepts: more than any screen of the game needs. A damaged
-// file of a hundred bytes can claim a million pixels a side, and the pixels are allocated before a
-// single row is read.
-inline constexpr int kMaxPngSide = 4096;
-
-// Nothing when the bytes are not a PNG libpng can read or the picture is larger than kMaxPngSide in
-// either direction; never throws.
+// Nothing when the bytes are not a PNG libpng can read; never throws.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image);
 bool savePng(const Image& image, const std::string& path);

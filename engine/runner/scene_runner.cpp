@@ -91,6 +91,20 @@ void SceneRunner::finishTransition() {
     outgoing_.reset();
 }
 
+void SceneRunner::stopAnimation() {
+    if (touchActive_) {
+        const auto listeners = claimed_;  // a handler may destroy listeners
+        const bool switching = pending_ || outgoing_;
+        for (TouchListener* l : listeners) {
+            if (switching || std::find(claimed_.begin(), claimed_.end(), l) == claimed_.end()) continue;
+            if (l->onCancelled) l->onCancelled(touch_);
+        }
+        touchActive_ = false;
+        claimed_.clear();
+    }
+    animating_ = false;
+}
+
 void SceneRunner::exitProcess(int status) {
     if (exitHandler) {
         exitHandler(status);
@@ -244,18 +258,30 @@ void SceneRunner::onTouch(TouchPhase phase, Vec2 viewPoint) {
 }
 
 void SceneRunner::dispatchBegan(const Touch& touch) {
-    std::vector<TouchListener*> listeners;
-    if (running_) collectListeners(*running_, listeners);
-    if (overlay_) collectListeners(*overlay_, listeners);  // last in drawing order: first to hear
-    for (auto it = listeners.rbegin(); it != listeners.rend(); ++it) {
-        TouchListener* l = *it;
-        if (!l->onBegan || !l->onBegan(touch)) continue;
-        claimed_.push_back(l);
-        if (l->swallowTouches) break;
+    offering_.clear();
+    if (running_) collectListeners(*running_, offering_);
+    if (overlay_) collectListeners(*overlay_, offering_);  // last in drawing order: first to hear
+    // Topmost first, by index: a handler may destroy listeners (its own too), and forgetListener
+    // blanks them here so none is reached after it is gone.
+    for (std::size_t i = offering_.size(); i-- > 0;) {
+        TouchListener* l = offering_[i];
+        if (!l || !l->onBegan) continue;
+        bool swallows = l->swallowTouches;
+        if (!l->onBegan(touch)) continue;
+        if (offering_[i]) {  // still there
+            claimed_.push_back(l);
+            swallows = l->swallowTouches;
+        }
+        if (swallows) break;
     }
+    offering_.clear();
 }
 
-void SceneRunner::forgetListener(const TouchListener* listener) { std::erase(claimed_, listener); }
+void SceneRunner::forgetListener(const TouchListener* listener) {
+    std::erase(claimed_, listener);
+    for (TouchListener*& l : offering_)
+        if (l == listener) l = nullptr;
+}
 
 void SceneRunner::onKeyReleased(int keyCode) {
     if (!animating_ || !running_ || pending_ || outgoing_) return;

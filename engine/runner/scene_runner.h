@@ -80,7 +80,9 @@ public:
     void pause() { paused_ = true; }
     void resume() { paused_ = false; }
     bool isPaused() const { return paused_; }
-    void stopAnimation() { animating_ = false; }
+    // A touch still down is cancelled for the listeners that claimed it: its end would arrive while
+    // stopped and be lost, and the next touch would be taken for it.
+    void stopAnimation();
     void startAnimation() { animating_ = true; }
     bool isAnimating() const { return animating_; }
     // Ends the runner: the platform's loop stops after this frame.
@@ -154,6 +156,7 @@ private:
     bool touchActive_ = false;
     Touch touch_;
     std::vector<TouchListener*> claimed_;
+    std::vector<TouchListener*> offering_;  // while a touch's start is offered
 };
 
 }  // namespace engine

@@ -37,20 +37,17 @@ ButtonGroup::ButtonGroup() {
         pressed_->setSelected(true);
         return true;
     };
+    // pressed_ stays the button the touch began on: only that one lights up and only that one may fire.
     listener->onMoved = [this](const Touch& t) {
-        Button* under = buttonAt(t.location);
-        if (under == pressed_) return;
-        if (pressed_) pressed_->setSelected(false);
-        pressed_ = under;
-        if (pressed_) pressed_->setSelected(true);
+        if (pressed_) pressed_->setSelected(buttonAt(t.location) == pressed_);
     };
-    listener->onEnded = [this](const Touch&) {
+    listener->onEnded = [this](const Touch& t) {
         Button* b = pressed_;
         pressed_ = nullptr;
         if (!b) return;
         b->setSelected(false);
-        // Hidden while held: a button that cannot be seen does not fire.
-        if (b->isVisibleOnScreen()) b->activate();  // last: the handler may replace the whole scene
+        // Released elsewhere, or hidden while held: no press. Last: the handler may replace the whole scene.
+        if (buttonAt(t.location) == b && b->isVisibleOnScreen()) b->activate();
     };
     listener->onCancelled = [this](const Touch&) {
         if (pressed_) pressed_->setSelected(false);

@@ -1,6 +1,7 @@
 #include "engine/platform/headless/headless_platform.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/render/png_codec.h"
 
@@ -14,9 +15,10 @@ HeadlessPlatform::HeadlessPlatform(HeadlessDef def) : def_(std::move(def)) {
 Vec2 HeadlessPlatform::toView(Vec2 designPoint) const {
     SceneRunner& runner = SceneRunner::instance();
     if (const View* view = runner.view()) return view->toView(designPoint);
+    // Without a view the runner reads view points as if the window were the canvas's size, whatever
+    // size this platform draws at; scaling to viewSize here would move every scripted touch.
     const Size canvas = runner.visibleSize();
-    return {designPoint.x * def_.viewSize.width / canvas.width,
-            def_.viewSize.height - designPoint.y * def_.viewSize.height / canvas.height};
+    return {designPoint.x, canvas.height - designPoint.y};
 }
 
 void HeadlessPlatform::runFrames(long n) {
@@ -60,6 +62,9 @@ bool HeadlessPlatform::saveScreenshot(const std::string& path) {
         if (def_.onProblem) def_.onProblem("shot " + path + ": this run draws no pixels (no GL renderer)");
         return false;
     }
+    std::error_code ec;
+    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, ec);
     const bool saved = savePng({w, h, std::move(rgba)}, path);
     if (!saved && def_.onProblem) def_.onProblem("shot " + path + ": could not write the file");
     return saved;

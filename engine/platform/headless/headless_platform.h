@@ -22,9 +22,9 @@ inline constexpr float kFixedStep = 0.016666668f;
 struct HeadlessDef {
     Size viewSize{960, 640};
     // `host …` lines; answers false when the line makes no sense to the host.
-    std::function<bool(const std::vector<std::string>& words)> onHostCommand;
+    std::function<bool(const std::vector<std::string>& words)> onHostCommand = {};
     // Where diagnostics about the script itself go (a shot without pixels, a host line refused).
-    std::function<void(const std::string&)> onProblem;
+    std::function<void(const std::string&)> onProblem = {};
 };
 
 class HeadlessPlatform {
