@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_CHECK(image->width >= 0 && image->height >= 0);
             FUZZ_CHECK(image->rgba.size() ==
                        static_cast<std::size_t>(image->width) * static_cast<std::size_t>(image->height) * 4);
-            fuzz::touchBytes(image->rgba.data(), image->rgba.size());
+            fuzz::checkReadable(image->rgba.data(), image->rgba.size());
         }
     }
     return 0;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include <sanitizer/asan_interface.h>
 #include <unistd.h>
 
 #include "engine/base/log.h"
@@ -51,13 +52,18 @@ inline std::string writeScratch(const std::string& name, const std::uint8_t* dat
     return path;
 }
 
-// Reads every byte so that AddressSanitizer sees a buffer shorter than it claims to be; the sum goes
-// somewhere the optimiser cannot drop it.
-inline volatile unsigned byteSink = 0;
-inline void touchBytes(const std::uint8_t* data, std::size_t size) {
-    unsigned sum = 0;
-    for (std::size_t i = 0; i < size; ++i) sum += data[i];
-    byteSink = byteSink + sum;
+// Checks with AddressSanitizer that all `size` bytes from `data` are ours to read, so that a buffer
+// shorter than its width and height say is caught here rather than wherever it is read later. (A
+// loop reading the bytes would do the same, but with coverage hooks on every step it took most of the
+// font target's time.)
+inline void checkReadable(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return;
+    if (void* bad = __asan_region_is_poisoned(const_cast<std::uint8_t*>(data), size)) {
+        std::fprintf(stderr, "a buffer of %zu bytes at %p is not readable from %p on\n", size,
+                     static_cast<const void*>(data), bad);
+        __asan_describe_address(bad);
+        std::abort();
+    }
 }
 
 }  // namespace fuzz

@@ -1,6 +1,6 @@
 // Pictures: the bytes are a PNG file in a scratch asset tree, asked for through the texture cache as a
-// screen asks for its pictures (read, decode, upload). The renderer here reads every pixel it is
-// given, so a decoded buffer shorter than its width and height say is caught by AddressSanitizer.
+// screen asks for its pictures (read, decode, upload). The renderer here has AddressSanitizer check
+// every pixel it is given, so a decoded buffer shorter than its width and height say is caught.
 //
 // libpng refuses a chunk whose checksum is wrong, so almost every plain mutation of a header or a
 // palette would die at the first check. The mutator below mends the checksums after each mutation,
@@ -26,7 +26,7 @@ class ReadingRenderer final : public engine::Renderer {
         FUZZ_CHECK(width >= 0 && height >= 0);
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
         FUZZ_CHECK(bytes == 0 || rgba != nullptr);
-        fuzz::touchBytes(rgba, bytes);
+        fuzz::checkReadable(rgba, bytes);
         return base_.createTexture(width, height, rgba);
     }
     void beginFrame(int w, int h) override { base_.beginFrame(w, h); }
