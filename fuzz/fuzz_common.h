@@ -31,10 +31,15 @@ inline void quietLog() {
 }
 
 // A folder of this process's own (the fuzzer runs several processes side by side with -jobs/-fork),
-// removed when the process ends.
+// removed when the process ends. In memory where the machine has /dev/shm: rewriting a file on disk
+// for every input left the picture target waiting on the disk for most of its time.
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
-        auto path = std::filesystem::temp_directory_path() / ("frosty-fuzz-" + std::to_string(::getpid()));
+        std::error_code ec;
+        const auto base = std::filesystem::is_directory("/dev/shm", ec)
+                              ? std::filesystem::path("/dev/shm")
+                              : std::filesystem::temp_directory_path();
+        auto path = base / ("frosty-fuzz-" + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         std::atexit([] { std::filesystem::remove_all(scratchDir()); });
         return path;
