@@ -7,8 +7,9 @@
 # Targets are effect, png, font, script (default: all four). Each target first runs every seed in
 # fuzz/corpus/<target> (the regression inputs among them), then mutates from there; what it learns
 # goes into BUILD_DIR/corpus/<target>, so later runs on this machine start further on. A crash, a
-# sanitizer report, an input running past 10 s or an allocation past 2 GB fails the target: its input
-# is left in BUILD_DIR/artifacts/<target>/ and the end of its log is printed. Exits 1 if any failed.
+# sanitizer report, an input running past 10 s, a single allocation past 512 MB (the largest picture
+# allowed is 256 MB) or a process past 2 GB fails the target: its input is left in
+# BUILD_DIR/artifacts/<target>/ and the end of its log is printed. Exits 1 if any failed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=25
@@ -17,7 +18,7 @@ while getopts "t:b:" opt; do
   case $opt in
     t) seconds=$OPTARG ;;
     b) build=$(cd "$OPTARG" && pwd) ;;
-    *) sed -n '2,11p' "$0" >&2; exit 2 ;;
+    *) sed -n '2,12p' "$0" >&2; exit 2 ;;
   esac
 done
 shift $((OPTIND - 1))
@@ -40,7 +41,7 @@ for t in "${targets[@]}"; do
   [ -f "$root/fuzz/dict/$t.dict" ] && dict=(-dict="$root/fuzz/dict/$t.dict")
   (
     TIMEFORMAT='cpu %U %S'
-    { time "$program" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
+    { time "$program" -max_total_time="$seconds" -timeout=10 -malloc_limit_mb=512 -rss_limit_mb=2048 -print_final_stats=1 \
         "${dict[@]}" -artifact_prefix="$build/artifacts/$t/" \
         "$build/corpus/$t" "$root/fuzz/corpus/$t" >"$logs/$t.log" 2>&1; } 2>"$logs/$t.time"
   ) &
