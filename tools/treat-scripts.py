@@ -40,6 +40,7 @@ class Treat:
     repicks: dict = field(default_factory=dict)   # category -> an item picked first, then replaced
     nudge: tuple = ()              # (category, x, y): a topping dragged there inside the box over the treat
     bites: int = 0                 # taps on the cream at the eating table before the menu
+    via: str = "replay"            # how a later treat starts: the end menu's replay, or home and play
 
 
 @dataclass
@@ -48,7 +49,7 @@ class Case:
     about: str
     treats: list
     full_countdown: bool = False   # the first loading screen runs its whole 12 s
-    screenshot: bool = False       # the end menu's screenshot button after the last treat, before home
+    screenshots: int = 0           # presses of the end menu's screenshot button after the last treat
 
 
 CASES = [
@@ -63,7 +64,7 @@ CASES = [
     Case("cherry-cone", "cherry in chocolate cone 2, then orange in cup 1 and the screenshot button",
          [Treat(2, "cone", 2, dict(biscuit=4, bunty=5, dryfruit=1, jelly=2, expression=3), bites=2),
           Treat(4, "cup", 1, dict(biscuit=2, bunty=3, dryfruit=4, jelly=5, expression=1), bites=4)],
-         screenshot=True),
+         screenshots=1),
     Case("cherry-cup", "cherry in cup 3, eleven bites carry it away, then apple in cone 4",
          [Treat(2, "cup", 3, dict(biscuit=5, bunty=1, dryfruit=2, jelly=3, expression=4), bites=11,
                 order=("expression", "bunty", "jelly", "dryfruit", "biscuit")),
@@ -71,17 +72,19 @@ CASES = [
     Case("banana-cone", "banana in pink cone 3 with a biscuit nudged up the cream, then apple in cup 3",
          [Treat(3, "cone", 3, dict(biscuit=2, bunty=3, dryfruit=4, jelly=5, expression=1), nudge=("biscuit", 430, 300)),
           Treat(1, "cup", 3, dict(biscuit=1, bunty=2, dryfruit=3, jelly=4, expression=5))]),
-    Case("banana-cup", "banana in cup 1, then cherry in cone 1 and the screenshot button",
+    Case("banana-cup", "banana in cup 1, then cherry in cone 1 and the screenshot button twice",
          [Treat(3, "cup", 1, dict(biscuit=4, bunty=5, dryfruit=1, jelly=2, expression=3), bites=1),
           Treat(2, "cone", 1, dict(biscuit=5, bunty=1, dryfruit=2, jelly=3, expression=4), bites=5)],
-         screenshot=True),
+         screenshots=2),
     Case("orange-cone", "orange in lilac cone 4, then banana in cup 4",
          [Treat(4, "cone", 4, dict(biscuit=3, bunty=1, dryfruit=5, jelly=2, expression=4),
                 order=("dryfruit", "bunty", "biscuit", "jelly", "expression")),
           Treat(3, "cup", 4, dict(biscuit=4, bunty=2, dryfruit=1, jelly=5, expression=3))]),
-    Case("orange-cup", "orange in cup 2 with a jelly nudged, then orange again in cone 2",
+    Case("orange-cup", "orange in cup 2 with a jelly nudged, orange again in cone 2, then home and play: "
+         "cherry in cup 4",
          [Treat(4, "cup", 2, dict(biscuit=1, bunty=4, dryfruit=3, jelly=5, expression=2), nudge=("jelly", 520, 340)),
-          Treat(4, "cone", 2, dict(biscuit=2, bunty=5, dryfruit=4, jelly=1, expression=5))]),
+          Treat(4, "cone", 2, dict(biscuit=2, bunty=5, dryfruit=4, jelly=1, expression=5)),
+          Treat(2, "cup", 4, dict(biscuit=5, bunty=3, dryfruit=2, jelly=4, expression=1), via="home")]),
 ]
 
 # The whole chain once, with a checked-in trace; also what the window plays as a demo.
@@ -153,6 +156,7 @@ def mixing(s, t, treat):
     if treat.fruit in FRUIT_SCROLL:
         s.say(FRUIT_SCROLL[treat.fruit], "scroll the list, starting between two fruits")
         s.say("wait 1.5")
+    s.shot(t, "mixing-open")
     s.say(FRUIT_TAP[treat.fruit], FRUITS[treat.fruit])
     s.state("fruitSelect", treat.fruit)
     s.say("wait 0.3")
@@ -222,6 +226,8 @@ def machine(s, t, treat):
     if treat.design == 4:
         s.say("drag 59 339 59 140 0.5", "scroll the list, starting between two designs")
         s.say("wait 1.5")
+    s.shot(t, "machine-open")
+    if treat.design == 4:
         s.say(f"tap 59 {DESIGN4_TAP[treat.kind]}", f"{treat.kind} design 4")
     else:
         s.say(f"tap 59 {DESIGN_TAP[treat.design]}", f"{treat.kind} design {treat.design}")
@@ -297,11 +303,12 @@ def eating(s, t, treat, screen="eating"):
     s.say("wait 1", "its buttons at rest")
 
 
-def screenshot(s, t, treat):
-    s.shot(t, "menu")
+def screenshot(s, t, treat, k):
+    again = "" if k == 1 else f"-{k}"
+    s.shot(t, "menu" + again)
     s.say("tap 164 254", "screenshot: the table as shown now, then the same treat again")
     s.scene("EatingScene")
-    eating(s, t, Treat(treat.fruit, treat.kind, treat.design, treat.toppings), "eating-again")
+    eating(s, t, Treat(treat.fruit, treat.kind, treat.design, treat.toppings), "eating-again" + again)
 
 
 def build(case):
@@ -309,9 +316,17 @@ def build(case):
     title(s, 1, True)
     for i, treat in enumerate(case.treats):
         t = i + 1
-        if i == 0:
+        if i > 0 and treat.via == "replay":
+            s.say("tap 54 146", "replay: a new treat at the mixing station")
+            s.scene("MixtureScene")
+            s.say("wait 1")
+        else:
+            if i > 0:
+                s.say("tap 54 254", "home, to start the next treat from the title")
+                s.scene("MainScene")
+                title(s, t, False)
             leave_title(s)
-            loading(s, t, case.full_countdown, "loading")
+            loading(s, t, case.full_countdown and i == 0, "loading")
             s.scene("MixtureScene")
         mixing(s, t, treat)
         freezing(s, t)
@@ -320,13 +335,9 @@ def build(case):
         s.scene("DecorationScene")
         decoration(s, t, treat)
         eating(s, t, treat)
-        if i + 1 < len(case.treats):
-            s.say("tap 54 146", "replay: a new treat at the mixing station")
-            s.scene("MixtureScene")
-            s.say("wait 1")
     last = len(case.treats)
-    if case.screenshot:
-        screenshot(s, last, case.treats[-1])
+    for k in range(case.screenshots):
+        screenshot(s, last, case.treats[-1], k + 1)
     s.say("tap 54 254", "home")
     s.scene("MainScene")
     title(s, last, False)

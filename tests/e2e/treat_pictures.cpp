@@ -1,6 +1,7 @@
 #include "tests/e2e/treat_pictures.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -163,12 +164,12 @@ void noneOf(std::vector<Layer>& layers, const std::string& what, const std::stri
 }
 
 // The centre of a child picture placed at `local` from its parent's bottom-left corner, with its anchor
-// at (ax, ay) of itself; the parents here are all at scale 1.
+// at (ax, ay) of itself, under a parent centred on `parentCentre` at `parentScale`.
 Vec2 childCentre(Vec2 parentCentre, const std::string& parent, Vec2 local, const std::string& child, float scale,
-                 float ax = 0.5f, float ay = 0.5f) {
+                 float ax = 0.5f, float ay = 0.5f, float parentScale = 1) {
     const engine::Size p = sizeOf(parent), c = sizeOf(child);
-    return Vec2{parentCentre.x - p.width / 2 + local.x + (0.5f - ax) * c.width * scale,
-                parentCentre.y - p.height / 2 + local.y + (0.5f - ay) * c.height * scale};
+    return Vec2{parentCentre.x + parentScale * (local.x - p.width / 2 + (0.5f - ax) * c.width * scale),
+                parentCentre.y + parentScale * (local.y - p.height / 2 + (0.5f - ay) * c.height * scale)};
 }
 
 const std::string kCone = "prepration scene/cup n cones/cone/%d.png";
@@ -298,9 +299,37 @@ std::vector<Layer> menu() {
              childCentre(toggle, t, {47.312332f, -167}, "eating scene/2.png", 1), 1, Role::Shown, {}}};
 }
 
+// A list is open and nothing is chosen yet at this visit: whatever the last treat chose stays hidden,
+// the fruit in the basket and the container under the nozzle alike.
+std::vector<Layer> nothingChosen(const std::string& station) {
+    std::vector<Layer> l;
+    if (station == "mixing") {
+        const Vec2 basket{89.5773f, 112.00006f};
+        const std::string b = "mixture scene/flavor/basket.png", item = "mixture scene/flavor/flavor/%d.png";
+        for (int k = 1; k <= 4; ++k)
+            l.push_back({"fruit in the basket", numbered(item, k),
+                         childCentre(basket, b, {152.11273f, 152.00002f}, numbered(item, k), 1, 0.5f, 0.5f, 0.8f),
+                         0.8f, Role::Absent, {}});
+        // The basket's rim hides the lower part of a fruit in it.
+        const std::string rim = "mixture scene/flavor/front.png";
+        l.push_back({"basket rim", rim, childCentre(basket, b, {152.11261f, 164.00003f}, rim, 1, 0.5f, 0.5f, 0.8f), 0.8f,
+                     Role::Cover, {}});
+    } else {
+        noneOf(l, "cone", kCone, {458.02814f, 137.00009f});
+        noneOf(l, "cup", kCup, {460.56317f, 101.00006f});
+    }
+    return l;
+}
+
 }  // namespace
 
-std::vector<Layer> layersOf(const std::string& screen, const Treat& t) {
+std::vector<Layer> layersOf(const std::string& shotName, const Treat& t) {
+    // "menu-2": the second picture of the same screen.
+    std::string screen = shotName;
+    if (const auto dash = screen.rfind('-'); dash != std::string::npos && std::isdigit(screen[dash + 1]))
+        screen.resize(dash);
+    if (screen == "mixing-open") return nothingChosen("mixing");
+    if (screen == "machine-open") return nothingChosen("machine");
     if (screen == "title") return {{"cart", "main scene/cart.png", {752.1127f, 202.00002f}, 0.8f, Role::Shown, {}}};
     if (screen == "loading" || screen == "loading2")
         return {{"loading caption", "loading scene/loading.png", {490.1409f, 131.31026f}, 1, Role::Shown, {}}};
@@ -328,10 +357,12 @@ std::vector<std::string> lookAt(const engine::Image& shot, const std::vector<Lay
     for (std::size_t i = 0; i < layers.size(); ++i) {
         const Layer& layer = layers[i];
         if (layer.role == Role::Cover) continue;
+        // What is drawn over it; a picture that must not be there is looked for where only the fixed
+        // covers of the screen could hide it.
         std::vector<Layer> later;
         for (std::size_t j = i + 1; j < layers.size(); ++j)
-            if (layers[j].role != Role::Absent) later.push_back(layers[j]);
-        if (layer.role == Role::Absent) later.clear();
+            if (layers[j].role == Role::Cover || (layers[j].role == Role::Shown && layer.role == Role::Shown))
+                later.push_back(layers[j]);
         // A patch about two screen pixels across keeps the screen's resampling inside it; thin pictures
         // (sprinkles, a face's features) get smaller patches until enough pixels are left to judge.
         int r = std::max(1, static_cast<int>(std::lround(0.75f / layer.scale)));

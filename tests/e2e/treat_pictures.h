@@ -29,9 +29,10 @@ struct Layer {
     std::vector<std::string> family;  // the other pictures that could have stood there
 };
 
-// The screen names of the scripts' shots: title, loading, loading2, mixing, freezing, machine,
-// decoration, eating, eating-again, eaten, menu. Empty for a name it does not know.
-std::vector<Layer> layersOf(const std::string& screen, const Treat& treat);
+// The screen names of the scripts' shots: title, loading, loading2, mixing-open (the fruit list open,
+// nothing picked), mixing, freezing, machine-open, machine, decoration, eating, eating-again, eaten,
+// menu; "-2" after a name is a second picture of that screen. Empty for a name it does not know.
+std::vector<Layer> layersOf(const std::string& shotName, const Treat& treat);
 
 // One line per layer that fails; empty when the screenshot shows what the layers say.
 std::vector<std::string> lookAt(const engine::Image& shot, const std::vector<Layer>& layers);

@@ -169,7 +169,8 @@ void checkStations(const Playthrough& run, const Expectations& x) {
 }
 
 void checkPictures(const Playthrough& run, const Expectations& x, const std::string& name) {
-    std::optional<engine::Image> menuShot;
+    std::optional<engine::Image> menuShot;  // the table just before the last screenshot press
+    long screenshots = 0;
     for (const std::string& path : x.shots) {
         const std::string stem = fs::path(path).stem().string();  // "2-decoration"
         const auto dash = stem.find('-');
@@ -184,9 +185,13 @@ void checkPictures(const Playthrough& run, const Expectations& x, const std::str
         const auto layers = e2e::layersOf(screen, x.treats[treat - 1]);
         EXPECT_FALSE(layers.empty()) << "nothing known to look for on a \"" << screen << "\" screen";
         for (const std::string& problem : e2e::lookAt(*shot, layers)) ADD_FAILURE() << path << ": " << problem;
-        if (screen == "menu") menuShot = shot;
+        if (screen.starts_with("menu")) {
+            menuShot = shot;
+            ++screenshots;
+        }
     }
-    // The screenshot button saves the table as it is shown at the press, the open menu included.
+    // The screenshot button saves the table as it is shown at the press, the open menu included, and
+    // replaces the one before.
     const auto saved = e2e::readPng(run.folder / "out" / "e2e" / name / "screenshot.png");
     if (!menuShot) {
         EXPECT_FALSE(saved) << "a screenshot though the script never pressed its button";
@@ -198,6 +203,7 @@ void checkPictures(const Playthrough& run, const Expectations& x, const std::str
     EXPECT_LT(e2e::meanDifference(*saved, *menuShot), 2.0) << "the screenshot is not the table as it was shown";
     const auto logs = linesOf(run, "log");
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "File doest not exist at path......creating it..."), 1);
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "File alreay exist deleting previous first"), screenshots - 1);
 }
 
 std::vector<fs::path> treatScripts() {
