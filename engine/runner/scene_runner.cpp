@@ -130,7 +130,12 @@ void SceneRunner::step(float dt) {
 
 void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
     if (!animating_) return;
-    renderer_->beginFrame(drawableWidth, drawableHeight);
+    if (view_ && view_->fitPolicy() == FitPolicy::Letterbox) {
+        const Size drawable{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
+        renderer_->beginLetterboxedFrame(drawableWidth, drawableHeight, view_->canvasArea(drawable));
+    } else {
+        renderer_->beginFrame(drawableWidth, drawableHeight);
+    }
     DrawContext ctx{*renderer_};
     if (outgoing_ && renderer_->hasPixels())
         drawTransition(ctx);

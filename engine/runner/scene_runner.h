@@ -99,7 +99,7 @@ public:
     // --- frames -----------------------------------------------------------------------------------
     // One frame of game time. Does nothing while the frame loop is stopped.
     void step(float dt);
-    // Draws the frame onto a drawable of the given pixel size (exact fit of the design canvas).
+    // Draws the frame onto a drawable of the given pixel size, placed by the view's fit policy.
     void drawFrame(int drawableWidth, int drawableHeight);
     // Draws a scene as it looks now into whatever the renderer is drawing into (a render target).
     void drawScene(Scene& scene);

@@ -295,12 +295,14 @@ TEST_F(ScrollListTest, VerticalDragScrollsTheContentWithBounce) {
 class ViewTest : public RunnerTest {};
 
 // Exact fit: the canvas is stretched along each axis, so even a square or a tall window maps its
-// corners onto the canvas corners.
+// corners onto the canvas corners. Letterboxed, it keeps its shape in the middle of the window, and a
+// touch in a bar lands beyond the canvas edge, where nothing can hear it.
 TEST_F(ViewTest, TouchesArriveOnTheCanvasForAnyWindowShape) {
     struct Case {
         const char* name;
         Size window;  // 0 × 0: the runner has no view
         Vec2 viewPoint, canvasPoint;
+        FitPolicy fit = FitPolicy::ExactFit;
     };
     const Case cases[] = {
         {"no view: a window of the canvas size", {0, 0}, {100, 40}, {100, 600}},
@@ -310,11 +312,21 @@ TEST_F(ViewTest, TouchesArriveOnTheCanvasForAnyWindowShape) {
         {"16:9 window, top right", {1280, 720}, {1280, 0}, {960, 640}},
         {"square window", {800, 800}, {200, 600}, {240, 160}},
         {"tall window", {640, 960}, {160, 240}, {240, 480}},
+        {"letterboxed 3:2 window, as exact fit", {1440, 960}, {360, 720}, {240, 160}, FitPolicy::Letterbox},
+        {"letterboxed tall window, canvas top edge", {960, 800}, {480, 80}, {480, 640}, FitPolicy::Letterbox},
+        {"letterboxed tall window, canvas bottom left", {960, 800}, {0, 720}, {0, 0}, FitPolicy::Letterbox},
+        {"letterboxed tall window, bar above", {960, 800}, {480, 40}, {480, 680}, FitPolicy::Letterbox},
+        {"letterboxed 16:9 window, centre", {1280, 720}, {640, 360}, {480, 320}, FitPolicy::Letterbox},
+        {"letterboxed 16:9 window, canvas bottom left", {1280, 720}, {100, 720}, {0, 0}, FitPolicy::Letterbox},
+        {"letterboxed 16:9 window, right bar", {1280, 720}, {1225, 360}, {1000, 320}, FitPolicy::Letterbox},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runner().reset();
-        if (c.window.width > 0) runner().setView(std::make_unique<View>("stand", c.window));
+        if (c.window.width > 0) {
+            runner().setView(std::make_unique<View>("stand", c.window));
+            runner().view()->setFitPolicy(c.fit);
+        }
         std::vector<std::string> heard;
         Ear ear{&heard, "screen", true};
         startScene().addTouchListener(ear.listener(false));
@@ -342,17 +354,22 @@ TEST_F(ViewTest, ScriptedTouchesArriveAtTheirDesignPoints) {
         const char* name;
         Size window;
         bool withView;
+        FitPolicy fit = FitPolicy::ExactFit;
     };
     const Case cases[] = {
         {"canvas-sized window with a view", {960, 640}, true},
         {"4:3 window with a view", {1024, 768}, true},
         {"canvas-sized window without a view", {960, 640}, false},
         {"4:3 window without a view", {1024, 768}, false},
+        {"letterboxed 16:9 window", {1280, 720}, true, FitPolicy::Letterbox},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runner().reset();
-        if (c.withView) runner().setView(std::make_unique<View>("stand"));
+        if (c.withView) {
+            runner().setView(std::make_unique<View>("stand"));
+            runner().view()->setFitPolicy(c.fit);
+        }
         std::vector<std::string> heard;
         Ear ear{&heard, "screen", true};
         startScene().addTouchListener(ear.listener(false));
