@@ -114,6 +114,13 @@ public:
     // A listener is going away: forget any touch it claimed.
     void forgetListener(const TouchListener* listener);
 
+    // --- pointer ----------------------------------------------------------------------------------
+    // What a desktop pointer at this view point shows: the first hint other than Pass among the visible
+    // nodes whose boxes hold the point, asked topmost first (the overlay, then the scene, as touches are
+    // offered). A node's own hint comes first; `hintFor` gives one to nodes that have none, such as
+    // the pictures a screen tests by hand. Pass while a scene change ignores input.
+    PointerHint pointerHintAt(Vec2 viewPoint, const std::function<PointerHint(const Node&)>& hintFor = {}) const;
+
     // --- observers --------------------------------------------------------------------------------
     std::function<void(const Scene&)> onSceneStarted;
     std::function<void(int status)> exitHandler;  // default: the process ends

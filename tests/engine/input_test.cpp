@@ -239,6 +239,79 @@ TEST_F(ButtonTest, HiddenWhileHeldDoesNotFire) {
     EXPECT_FALSE(a->isSelected());
 }
 
+// The desktop pointer turns into a hand where a touch would press something. Button A of a fresh
+// scene spans 150–250 × 170–230; "picture" is a plain 60 × 60 node at (350, 200) that only the
+// platform's hints name, as the screens test such pictures by hand.
+TEST(PointerHintTest, HandOnlyWhereATouchWouldPress) {
+    struct Built {
+        Scene* scene;
+        ButtonGroup* group;
+        Button* a;
+        Node* picture;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Built&)> arrange;
+        Vec2 canvasPoint;
+        PointerHint expected;
+    };
+    const auto card = [](Built& b, int z) {
+        Node* c = b.scene->addChild(make<Node>(), z);
+        c->setAnchorPoint({0, 0});
+        c->setContentSize({960, 640});
+        c->setPointerHint(PointerHint::Block);
+        return c;
+    };
+    const Case cases[] = {
+        {"over a button", [](Built&) {}, {200, 200}, PointerHint::Press},
+        {"beside it", [](Built&) {}, {200, 260}, PointerHint::Pass},
+        {"the button hidden", [](Built& b) { b.a->setVisible(false); }, {200, 200}, PointerHint::Pass},
+        {"its group hidden", [](Built& b) { b.group->setVisible(false); }, {200, 200}, PointerHint::Pass},
+        {"the button disabled", [](Built& b) { b.a->setEnabled(false); }, {200, 200}, PointerHint::Pass},
+        {"a button in no group hears no touch",
+         [](Built& b) {
+             b.scene->addChild(make<Button>("next.png", "next.png", nullptr))->setPosition(600, 200);
+         },
+         {600, 200}, PointerHint::Pass},
+        {"a picture the platform names", [](Built&) {}, {350, 200}, PointerHint::Press},
+        {"that picture hidden", [](Built& b) { b.picture->setVisible(false); }, {350, 200}, PointerHint::Pass},
+        {"a card over the screen", [&](Built& b) { card(b, 10); }, {200, 200}, PointerHint::Block},
+        {"a button on that card",
+         [&](Built& b) {
+             Node* box = card(b, 10)->addChild(make<Node>());
+             box->setContentSize({100, 100});
+             box->setPosition(700, 500);
+             box->setPointerHint(PointerHint::Press);
+         },
+         {700, 500}, PointerHint::Press},
+        {"a card drawn beneath the buttons", [&](Built& b) { card(b, -1); }, {200, 200}, PointerHint::Press},
+        {"during a scene change", [](Built&) { SceneRunner::instance().replaceScene(make<Scene>(), {}); },
+         {200, 200}, PointerHint::Pass},
+    };
+    TempAssets assets;
+    assets.picture("next.png", 100, 60);
+    const auto namedPictures = [](const Node& n) { return n.name() == "picture" ? PointerHint::Press : PointerHint::Pass; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneRunner& runner = SceneRunner::instance();
+        runner.reset();
+        auto scene = make<Scene>();
+        Built b{scene.get(), nullptr, nullptr, nullptr};
+        b.group = b.scene->addChild(make<ButtonGroup>());
+        b.a = b.group->addButton(make<Button>("next.png", "next.png", nullptr));
+        b.a->setPosition(200, 200);
+        b.picture = b.scene->addChild(ImageNode::withRect({{0, 0}, {60, 60}}));
+        b.picture->setPosition(350, 200);
+        b.picture->setName("picture");
+        runner.runWithScene(std::move(scene));
+        runner.step(kFixedStep);
+        c.arrange(b);
+        // No view: view points are canvas points with y counted from the top.
+        EXPECT_EQ(runner.pointerHintAt({c.canvasPoint.x, 640 - c.canvasPoint.y}, namedPictures), c.expected);
+    }
+    SceneRunner::instance().reset();
+}
+
 // The list sits over the screen's own layer; the layer still hears every touch, also while it scrolls.
 class ScrollListTest : public RunnerTest {
 protected:
