@@ -90,8 +90,8 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
         SDL_GL_SetSwapInterval(0);
     }
     log(LogLevel::Info, kTag,
-        joined(def.width, " x ", def.height, " on ", SDL_GetCurrentVideoDriver(), ", vsync ",
-               (vsync ? "on" : "off")));
+        joined(def.width, " x ", def.height, (def.fullscreen ? " fullscreen" : ""), " on ",
+               SDL_GetCurrentVideoDriver(), ", vsync ", (vsync ? "on" : "off")));
     auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, vsync));
     // Created fullscreen, the window still has this size to come back to.
     made->windowedSize_ = {static_cast<float>(def.width), static_cast<float>(def.height)};
@@ -130,13 +130,23 @@ bool SdlWindow::pollEvents(PlatformListener& listener, int waitMs) {
             case SdlEventOutcome::None:
                 break;
         }
-        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED &&
-            (SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) == 0) {
-            windowedSize_ = viewSize();
-        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) noteResize(event);
         have = SDL_PollEvent(&event) != 0;
     }
     return !quitRequested_;
+}
+
+// Only resizes the window system reports count, not SDL's own bookkeeping around a fullscreen switch
+// (which can report the display's size just after leaving it); and a window exactly the size of its
+// display is fullscreen in all but name, which the next run must not open as a window.
+void SdlWindow::noteResize(const SDL_Event& event) {
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0 && event.window.data1 == display.w &&
+        event.window.data2 == display.h)
+        return;
+    windowedSize_ = {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)};
 }
 
 bool SdlWindow::takeMuteRequest() {

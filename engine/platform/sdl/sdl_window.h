@@ -85,6 +85,7 @@ class SdlWindow {
 
   private:
     SdlWindow(SDL_Window* window, void* context, bool vsync);
+    void noteResize(const SDL_Event& event);
 
     SDL_Window* window_;
     void* context_;  // SDL_GLContext
