@@ -27,13 +27,15 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s steps");
     app.add_option("--script", o.script, "Scripted input for a headless run")->check(CLI::ExistingFile);
     app.add_flag("--trace", o.trace, "Print what the game does, one event a line, on standard output");
-    app.add_option("--assets", o.assets, "Folder of the game's pictures, sounds and font (default: " + defaultAssetFolder() + ")")
+    app.add_option("--assets", o.assets,
+                   "Folder of the game's pictures, sounds and font (default: " + defaultAssetFolder() + ")")
         ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Folder the game writes its screenshot to");
     app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 or Alt+Enter toggles it)");
     app.add_option("--size", size, "Window size, WIDTHxHEIGHT (default: as last time, else 960x640)");
-    app.add_flag("--letterbox", o.letterbox,
-                 "Keep the picture's shape, with bars at the sides or above and below (default: fill the window)");
+    app.add_flag(
+        "--letterbox", o.letterbox,
+        "Keep the picture's shape, with bars at the sides or above and below (default: fill the window)");
     app.add_flag("--mute", o.mute, "Start with the sound off (M turns it on and off)");
     app.add_option("--start", o.start, "Begin at this screen (MainScene, LoadingScene, MixtureScene, …)");
     app.add_option("--set", o.sets, "Set a treat order variable first, NAME=VALUE (repeatable)");

@@ -36,12 +36,15 @@ void toggleMute(engine::SdlAudio* sound) {
 }
 
 // A hand where a click would press something, else the arrow.
-void followPointer(engine::SdlWindow& window, const engine::SceneRunner& runner, PressablePictures& pictures) {
+void followPointer(engine::SdlWindow& window, const engine::SceneRunner& runner,
+                   PressablePictures& pictures) {
     const auto at = window.pointerPosition();
     if (!at) return;
     pictures.refresh();
-    const auto hint = runner.pointerHintAt(*at, [&pictures](const engine::Node& n) { return pictures.hintFor(n); });
-    window.setPointerShape(hint == engine::PointerHint::Press ? engine::PointerShape::Hand : engine::PointerShape::Arrow);
+    const auto hint =
+        runner.pointerHintAt(*at, [&pictures](const engine::Node& n) { return pictures.hintFor(n); });
+    window.setPointerShape(hint == engine::PointerHint::Press ? engine::PointerShape::Hand
+                                                              : engine::PointerShape::Arrow);
 }
 
 }  // namespace
@@ -73,8 +76,8 @@ int runWindow(const Options& options) {
     engine::NullAudio noDevice;
     engine::AudioEngine& device = sound ? static_cast<engine::AudioEngine&>(*sound) : noDevice;
     engine::SceneRunner& runner = engine::SceneRunner::instance();
-    runner.setServices({.renderer = pixels->renderer.get(), .audio = &session.audio(device),
-                        .fonts = pixels->fonts.get()});
+    runner.setServices(
+        {.renderer = pixels->renderer.get(), .audio = &session.audio(device), .fonts = pixels->fonts.get()});
     host::DesktopHost host(desktopHostDef(options));
     host.attach();
     session.startGame(host);

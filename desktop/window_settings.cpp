@@ -57,9 +57,12 @@ WindowSettings parseWindowSettings(std::string_view text) {
         if (line.empty() || line.front() == '#' || eq == std::string_view::npos) continue;
         const std::string_view key = trimmed(line.substr(0, eq));
         const std::string_view value = trimmed(line.substr(eq + 1));
-        if (key == "width") width = side(value);
-        else if (key == "height") height = side(value);
-        else if (key == "fullscreen") settings.fullscreen = flag(value);
+        if (key == "width")
+            width = side(value);
+        else if (key == "height")
+            height = side(value);
+        else if (key == "fullscreen")
+            settings.fullscreen = flag(value);
     }
     // Half a size is no size: the other half would come from somewhere else entirely.
     if (width && height) settings.size = engine::Size{*width, *height};
@@ -72,7 +75,8 @@ std::string formatWindowSettings(const WindowSettings& settings) {
         text += "width=" + std::to_string(static_cast<int>(settings.size->width)) + "\n";
         text += "height=" + std::to_string(static_cast<int>(settings.size->height)) + "\n";
     }
-    if (settings.fullscreen) text += std::string("fullscreen=") + (*settings.fullscreen ? "true" : "false") + "\n";
+    if (settings.fullscreen)
+        text += std::string("fullscreen=") + (*settings.fullscreen ? "true" : "false") + "\n";
     return text;
 }
 

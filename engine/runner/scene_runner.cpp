@@ -293,7 +293,8 @@ void SceneRunner::forgetListener(const TouchListener* listener) {
 namespace {
 
 // Topmost first: the reverse of drawing order (children above, the node, children beneath).
-PointerHint hintAt(const Node& node, Vec2 canvasPoint, const std::function<PointerHint(const Node&)>& hintFor) {
+PointerHint hintAt(const Node& node, Vec2 canvasPoint,
+                   const std::function<PointerHint(const Node&)>& hintFor) {
     if (!node.isVisible()) return PointerHint::Pass;
     const auto children = node.sortedChildren();
     auto it = children.rbegin();
@@ -301,7 +302,8 @@ PointerHint hintAt(const Node& node, Vec2 canvasPoint, const std::function<Point
         if (const PointerHint h = hintAt(**it, canvasPoint, hintFor); h != PointerHint::Pass) return h;
     PointerHint own = node.pointerHint();
     if (own == PointerHint::Pass && hintFor) own = hintFor(node);
-    if (own != PointerHint::Pass && Rect{{0, 0}, node.contentSize()}.contains(node.convertToNodeSpace(canvasPoint)))
+    if (own != PointerHint::Pass &&
+        Rect{{0, 0}, node.contentSize()}.contains(node.convertToNodeSpace(canvasPoint)))
         return own;
     for (; it != children.rend(); ++it)
         if (const PointerHint h = hintAt(**it, canvasPoint, hintFor); h != PointerHint::Pass) return h;
@@ -310,10 +312,12 @@ PointerHint hintAt(const Node& node, Vec2 canvasPoint, const std::function<Point
 
 }  // namespace
 
-PointerHint SceneRunner::pointerHintAt(Vec2 viewPoint, const std::function<PointerHint(const Node&)>& hintFor) const {
+PointerHint SceneRunner::pointerHintAt(Vec2 viewPoint,
+                                       const std::function<PointerHint(const Node&)>& hintFor) const {
     if (!animating_ || pending_ || outgoing_) return PointerHint::Pass;
     const Vec2 p = view_ ? view_->toCanvas(viewPoint) : Vec2{viewPoint.x, visibleSize().height - viewPoint.y};
-    for (const Node* layer : {static_cast<const Node*>(overlay_.get()), static_cast<const Node*>(running_.get())})
+    for (const Node* layer :
+         {static_cast<const Node*>(overlay_.get()), static_cast<const Node*>(running_.get())})
         if (layer)
             if (const PointerHint h = hintAt(*layer, p, hintFor); h != PointerHint::Pass) return h;
     return PointerHint::Pass;

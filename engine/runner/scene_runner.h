@@ -119,7 +119,8 @@ public:
     // nodes whose boxes hold the point, asked topmost first (the overlay, then the scene, as touches are
     // offered). A node's own hint comes first; `hintFor` gives one to nodes that have none, such as
     // the pictures a screen tests by hand. Pass while a scene change ignores input.
-    PointerHint pointerHintAt(Vec2 viewPoint, const std::function<PointerHint(const Node&)>& hintFor = {}) const;
+    PointerHint pointerHintAt(Vec2 viewPoint,
+                              const std::function<PointerHint(const Node&)>& hintFor = {}) const;
 
     // --- observers --------------------------------------------------------------------------------
     std::function<void(const Scene&)> onSceneStarted;

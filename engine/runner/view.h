@@ -51,7 +51,8 @@ public:
     // touches, drawable pixels for drawing); the bars are centred, so the box reads the same from the
     // top or from the bottom.
     Rect canvasArea(Size frame) const {
-        if (policy_ == FitPolicy::ExactFit || design_.width <= 0 || design_.height <= 0) return {{0, 0}, frame};
+        if (policy_ == FitPolicy::ExactFit || design_.width <= 0 || design_.height <= 0)
+            return {{0, 0}, frame};
         const float scale = std::min(frame.width / design_.width, frame.height / design_.height);
         const Size fitted{design_.width * scale, design_.height * scale};
         return {{(frame.width - fitted.width) / 2, (frame.height - fitted.height) / 2}, fitted};

@@ -27,9 +27,11 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndLeavesTheRestUnknown) {
     const Case cases[] = {
         {"as written", "width=1280\nheight=720\nfullscreen=true\n", {Size{1280, 720}, true}},
         {"nothing", "", {}},
-        {"comments, blanks, spaces and CRLF", "# mine\r\n\r\n  width = 800 \r\nheight=600\r\nfullscreen= false\r\n",
+        {"comments, blanks, spaces and CRLF",
+         "# mine\r\n\r\n  width = 800 \r\nheight=600\r\nfullscreen= false\r\n",
          {Size{800, 600}, false}},
-        {"in any order, the last line of a key wins", "fullscreen=true\nheight=600\nwidth=800\nwidth=1024\n",
+        {"in any order, the last line of a key wins",
+         "fullscreen=true\nheight=600\nwidth=800\nwidth=1024\n",
          {Size{1024, 600}, true}},
         {"unknown keys", "colour=blue\nwidth=800\nheight=600\ntreat=cone\n", {Size{800, 600}, std::nullopt}},
         {"half a size is none", "width=800\nfullscreen=false\n", {std::nullopt, false}},
@@ -47,15 +49,16 @@ TEST(WindowSettingsTest, ReadsWhatItCanAndLeavesTheRestUnknown) {
 }
 
 TEST(WindowSettingsTest, WhatIsWrittenReadsBackTheSame) {
-    for (const WindowSettings& s : {WindowSettings{Size{1280, 720}, true}, WindowSettings{Size{960, 640}, false},
-                                    WindowSettings{std::nullopt, true}, WindowSettings{}}) {
+    for (const WindowSettings& s :
+         {WindowSettings{Size{1280, 720}, true}, WindowSettings{Size{960, 640}, false},
+          WindowSettings{std::nullopt, true}, WindowSettings{}}) {
         EXPECT_EQ(parseWindowSettings(formatWindowSettings(s)), s) << formatWindowSettings(s);
     }
 }
 
 // Sets an environment variable for one scope; unset when `value` is null.
 class ScopedEnv {
-public:
+  public:
     ScopedEnv(const char* name, const char* value) : name_(name) {
         if (const char* old = std::getenv(name)) old_ = old;
         value ? setenv(name, value, 1) : unsetenv(name);
@@ -64,7 +67,7 @@ public:
     ScopedEnv(const ScopedEnv&) = delete;
     ScopedEnv& operator=(const ScopedEnv&) = delete;
 
-private:
+  private:
     const char* name_;
     std::optional<std::string> old_;
 };
@@ -91,7 +94,7 @@ TEST(WindowSettingsTest, LivesInTheUsersConfigFolder) {
 }
 
 class WindowSettingsFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() / ("frosty-window-settings-" + std::to_string(::getpid()));
         fs::remove_all(dir_);
@@ -128,7 +131,8 @@ TEST_F(WindowSettingsFileTest, NowhereToKeepItIsNoFailureOfTheGame) {
     // A file where the folder should be.
     fs::create_directories(dir_);
     std::ofstream(dir_ / "FrostyTreatStand") << "not a folder";
-    EXPECT_FALSE(saveWindowSettings((dir_ / "FrostyTreatStand" / "window.conf").string(), {Size{800, 600}, false}));
+    EXPECT_FALSE(
+        saveWindowSettings((dir_ / "FrostyTreatStand" / "window.conf").string(), {Size{800, 600}, false}));
 }
 
 }  // namespace

@@ -272,9 +272,13 @@ TEST(PointerHintTest, HandOnlyWhereATouchWouldPress) {
          [](Built& b) {
              b.scene->addChild(make<Button>("next.png", "next.png", nullptr))->setPosition(600, 200);
          },
-         {600, 200}, PointerHint::Pass},
+         {600, 200},
+         PointerHint::Pass},
         {"a picture the platform names", [](Built&) {}, {350, 200}, PointerHint::Press},
-        {"that picture hidden", [](Built& b) { b.picture->setVisible(false); }, {350, 200}, PointerHint::Pass},
+        {"that picture hidden",
+         [](Built& b) { b.picture->setVisible(false); },
+         {350, 200},
+         PointerHint::Pass},
         {"a card over the screen", [&](Built& b) { card(b, 10); }, {200, 200}, PointerHint::Block},
         {"a button on that card",
          [&](Built& b) {
@@ -283,14 +287,19 @@ TEST(PointerHintTest, HandOnlyWhereATouchWouldPress) {
              box->setPosition(700, 500);
              box->setPointerHint(PointerHint::Press);
          },
-         {700, 500}, PointerHint::Press},
+         {700, 500},
+         PointerHint::Press},
         {"a card drawn beneath the buttons", [&](Built& b) { card(b, -1); }, {200, 200}, PointerHint::Press},
-        {"during a scene change", [](Built&) { SceneRunner::instance().replaceScene(make<Scene>(), {}); },
-         {200, 200}, PointerHint::Pass},
+        {"during a scene change",
+         [](Built&) { SceneRunner::instance().replaceScene(make<Scene>(), {}); },
+         {200, 200},
+         PointerHint::Pass},
     };
     TempAssets assets;
     assets.picture("next.png", 100, 60);
-    const auto namedPictures = [](const Node& n) { return n.name() == "picture" ? PointerHint::Press : PointerHint::Pass; };
+    const auto namedPictures = [](const Node& n) {
+        return n.name() == "picture" ? PointerHint::Press : PointerHint::Pass;
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         SceneRunner& runner = SceneRunner::instance();
@@ -390,7 +399,11 @@ TEST_F(ViewTest, TouchesArriveOnTheCanvasForAnyWindowShape) {
         {"letterboxed tall window, canvas bottom left", {960, 800}, {0, 720}, {0, 0}, FitPolicy::Letterbox},
         {"letterboxed tall window, bar above", {960, 800}, {480, 40}, {480, 680}, FitPolicy::Letterbox},
         {"letterboxed 16:9 window, centre", {1280, 720}, {640, 360}, {480, 320}, FitPolicy::Letterbox},
-        {"letterboxed 16:9 window, canvas bottom left", {1280, 720}, {100, 720}, {0, 0}, FitPolicy::Letterbox},
+        {"letterboxed 16:9 window, canvas bottom left",
+         {1280, 720},
+         {100, 720},
+         {0, 0},
+         FitPolicy::Letterbox},
         {"letterboxed 16:9 window, right bar", {1280, 720}, {1225, 360}, {1000, 320}, FitPolicy::Letterbox},
     };
     for (const Case& c : cases) {

@@ -230,7 +230,9 @@ void SdlAudio::setMuted(bool muted) {
     Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
 }
 
-bool SdlAudio::muted() const { return state_->muted; }
+bool SdlAudio::muted() const {
+    return state_->muted;
+}
 
 bool SdlAudio::effectPlaying(unsigned id) const {
     if (id == 0) return false;

@@ -8,7 +8,9 @@ bool isFullscreenKey(const SDL_Keysym& k) {
 }
 
 // Shift and Caps Lock still mute: a child does not know which keys are held.
-bool isMuteKey(const SDL_Keysym& k) { return k.sym == SDLK_m && (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0; }
+bool isMuteKey(const SDL_Keysym& k) {
+    return k.sym == SDLK_m && (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+}
 
 }  // namespace
 

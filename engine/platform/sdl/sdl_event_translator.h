@@ -5,8 +5,9 @@
 // made from touches, touches made from the mouse) are dropped, so one tap is one touch. Key releases
 // carry SDL key codes, except Escape and the Android back key, which are the back key (6). Alt+Enter and
 // F11 toggle fullscreen and M (without Ctrl, Alt or the system key) toggles the sound: those belong to
-// the window, not to the game, which hears neither their presses nor their releases. Minimise, hide and the system's background event stop
-// the game; restore, show and the foreground event start it again (each reported once per change).
+// the window, not to the game, which hears neither their presses nor their releases. Minimise, hide and
+// the system's background event stop the game; restore, show and the foreground event start it again
+// (each reported once per change).
 // Not here: the window itself (sdl_window.h) and what the game does with the calls.
 // Options: none. Dependencies: SDL2, engine/platform/platform_events.h.
 #pragma once
