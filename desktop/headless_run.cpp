@@ -82,6 +82,7 @@ int runHeadless(const Options& options) {
     };
     session.startGame(host);
     if (runner.view()) runner.view()->setFrameSize(options.size);
+    p->runFrames(1);  // the first scene starts running, so a script may open with a tap
 
     // --- frame loop -------------------------------------------------------------------------------
     const auto status = p->run(script.commands);

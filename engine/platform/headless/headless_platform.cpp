@@ -1,6 +1,7 @@
 #include "engine/platform/headless/headless_platform.h"
 
 #include <cmath>
+#include <filesystem>
 
 #include "engine/render/png_codec.h"
 
@@ -61,6 +62,9 @@ bool HeadlessPlatform::saveScreenshot(const std::string& path) {
         if (def_.onProblem) def_.onProblem("shot " + path + ": this run draws no pixels (no GL renderer)");
         return false;
     }
+    std::error_code ec;
+    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
+        std::filesystem::create_directories(folder, ec);
     const bool saved = savePng({w, h, std::move(rgba)}, path);
     if (!saved && def_.onProblem) def_.onProblem("shot " + path + ": could not write the file");
     return saved;
