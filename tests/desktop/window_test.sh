@@ -58,11 +58,11 @@ stop() {
     pid=
 }
 shot() { capture && python3 "$pixels" "$work/now.xwd" --png "$work/$1.png"; }
-pointer_at() {  # pointer_at X Y: the pointer's shape there, once the game has looked under it
-    xdotool mousemove --window "$window" "$1" "$2"
-    sleep 0.3
-    python3 "$here/x_cursor.py"
-}
+cursor() { python3 "$here/x_cursor.py"; }
+point_at() { xdotool mousemove --window "$window" "$1" "$2"; }
+# The game looks under the pointer once a frame: wait for the shape to become, or stop being, one.
+cursor_is() { [ "$(cursor)" = "$1" ]; }
+cursor_is_not() { [ "$(cursor)" != "$1" ]; }
 
 # --- 4:3, letterboxed: bars above and below, a hand over play, M, F11 --------------------------------
 start "4:3 letterboxed" --letterbox --size 1024x768
@@ -74,13 +74,17 @@ for p in 0,0 512,20 1023,41 512,727 1023,767; do
 done
 for p in 2,384 1021,384 512,50 512,720; do drawn $p || fail "4:3 letterboxed: the canvas is missing at $p"; done
 
-# The play button sits at canvas (121.7, 114): view (130, 604) in this window.
-hand=$(pointer_at 130 604)
-sky=$(pointer_at 900 250)
-bar=$(pointer_at 512 10)
-[ "$hand" != "$sky" ] || fail "the pointer over the play button is the same as over the sky ($hand)"
-[ "$bar" = "$sky" ] || fail "the pointer over the bar is not the arrow"
-[ "$(pointer_at 130 604)" = "$hand" ] || fail "the hand did not come back over the play button"
+# Over the bar the pointer is the arrow; the play button, at canvas (121.7, 114), is at view (130, 604).
+point_at 512 10
+sleep 0.5
+arrow=$(cursor)
+point_at 130 604
+wait_for 10 cursor_is_not "$arrow" || fail "the pointer over the play button is the arrow ($arrow)"
+hand=$(cursor)
+point_at 900 250
+wait_for 10 cursor_is "$arrow" || fail "the pointer over the sky is not the arrow"
+point_at 130 604
+wait_for 10 cursor_is "$hand" || fail "the hand did not come back over the play button"
 
 xdotool key --window "$window" m
 wait_for 5 grep -q 'sound off' "$work/run.log" || fail "M did not turn the sound off"
