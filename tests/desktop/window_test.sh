@@ -2,7 +2,8 @@
 # The desktop program in a real window on a real X server (Xvfb), as a family meets it:
 #   - --letterbox keeps the canvas's shape with black bars (above and below on 4:3, at the sides on 16:9);
 #     without it the canvas fills the window;
-#   - the pointer is a hand over the title's play button and the arrow over the sky and the bars;
+#   - the pointer is a hand over the title's play button and the arrow over the sky and the bars, and a
+#     click on the button in a letterboxed window starts a treat;
 #   - M turns the sound off and on again;
 #   - F11 and the window's size are remembered in the config folder at the end of a run, and the next
 #     run opens that way; flags beat what was remembered, and a garbled file is no trouble.
@@ -107,7 +108,7 @@ grep -qx 'fullscreen=false' "$settings" && grep -qx 'width=1024' "$settings" ||
     fail "leaving fullscreen was not kept, or the size was lost: $(cat "$settings")"
 
 # --- 16:9: bars at the sides when letterboxed, none in exact fit; the flag beats the memory ---------
-start "16:9 letterboxed" --letterbox --size 1280x720
+start "16:9 letterboxed" --letterbox --size 1280x720 --trace
 [ "$(size)" = 1280x720 ] || fail "--size lost to the remembered size: $(size)"
 shot letterbox-16x9
 # The canvas is 1080 × 720 here, from column 100 to column 1179.
@@ -115,6 +116,10 @@ for p in 0,0 50,360 98,719 1181,360 1279,0; do
     [ "$(at $p)" = "0 0 0" ] || fail "16:9 letterboxed: no black bar at $p"
 done
 for p in 640,2 640,717 102,360 1177,360; do drawn $p || fail "16:9 letterboxed: the canvas is missing at $p"; done
+# A click lands where the picture shows the play button, bars or not: near its right end, canvas
+# (185.8, 114) is view (308, 592) here; stretched without bars that view point would miss the button.
+xdotool mousemove --window "$window" 308 592 click 1
+wait_for 10 grep -q ' scene LoadingScene$' "$work/run.log" || fail "16:9 letterboxed: the click on play did not start a treat"
 stop "16:9 letterboxed"
 
 start "16:9 exact fit" --size 1280x720
