@@ -91,8 +91,8 @@ bool near(const std::uint8_t* a, const std::uint8_t* b) {
 
 // `r` is the radius of the even patch a pixel must lie in, in picture pixels. With `against`, only the
 // pixels where that picture of the same family looks otherwise count: where the two could be told apart.
-Score score(const engine::Image& shot, const std::string& path, const Layer& layer, const std::vector<Layer>& later,
-            int r, const std::string& against = {}) {
+Score score(const engine::Image& shot, const std::string& path, const Layer& layer,
+            const std::vector<Layer>& later, int r, const std::string& against = {}) {
     Score s;
     Picture* p = picture(path);
     const Picture* other = against.empty() ? nullptr : picture(against);
@@ -120,7 +120,8 @@ Score score(const engine::Image& shot, const std::string& path, const Layer& lay
             }
             if (covered) continue;
             const std::uint8_t* want = p->at(px, py);
-            if (other && other->inside(px, py) && other->at(px, py)[3] == 255 && near(other->at(px, py), want))
+            if (other && other->inside(px, py) && other->at(px, py)[3] == 255 &&
+                near(other->at(px, py), want))
                 continue;
             ++s.points;
             if (near(want, &shot.rgba[(static_cast<std::size_t>(row) * shot.width + x) * 4])) ++s.matches;
@@ -151,7 +152,8 @@ std::string numbered(const std::string& pattern, int n) {
 }
 
 // A layer of a numbered family: picture n, the others of 1 to `count` as its family.
-Layer ofFamily(const std::string& what, const std::string& pattern, int n, int count, Vec2 centre, float scale = 1) {
+Layer ofFamily(const std::string& what, const std::string& pattern, int n, int count, Vec2 centre,
+               float scale = 1) {
     Layer l{what, numbered(pattern, n), centre, scale, Role::Shown, {}};
     for (int k = 1; k <= count; ++k)
         if (k != n) l.family.push_back(numbered(pattern, k));
@@ -165,8 +167,8 @@ void noneOf(std::vector<Layer>& layers, const std::string& what, const std::stri
 
 // The centre of a child picture placed at `local` from its parent's bottom-left corner, with its anchor
 // at (ax, ay) of itself, under a parent centred on `parentCentre` at `parentScale`.
-Vec2 childCentre(Vec2 parentCentre, const std::string& parent, Vec2 local, const std::string& child, float scale,
-                 float ax = 0.5f, float ay = 0.5f, float parentScale = 1) {
+Vec2 childCentre(Vec2 parentCentre, const std::string& parent, Vec2 local, const std::string& child,
+                 float scale, float ax = 0.5f, float ay = 0.5f, float parentScale = 1) {
     const engine::Size p = sizeOf(parent), c = sizeOf(child);
     return Vec2{parentCentre.x + parentScale * (local.x - p.width / 2 + (0.5f - ax) * c.width * scale),
                 parentCentre.y + parentScale * (local.y - p.height / 2 + (0.5f - ay) * c.height * scale)};
@@ -183,8 +185,9 @@ Layer topping(const Treat& t, const std::string& name, Vec2 centre) {
     if (auto moved = t.movedTo.find(name); moved != t.movedTo.end())
         centre = {moved->second.first, moved->second.second};
     const auto chosen = t.toppings.find(name);
-    return ofFamily(name, std::string(toppingFolder(name)) + "%d.png", chosen == t.toppings.end() ? 1 : chosen->second,
-                    5, centre, name == "expression" ? 0.5f : 0.3f);
+    return ofFamily(name, std::string(toppingFolder(name)) + "%d.png",
+                    chosen == t.toppings.end() ? 1 : chosen->second, 5, centre,
+                    name == "expression" ? 0.5f : 0.3f);
 }
 
 std::vector<Layer> machine(const Treat& t) {
@@ -194,7 +197,8 @@ std::vector<Layer> machine(const Treat& t) {
         l.push_back(ofFamily("cone", kCone, t.design, 4, base));
         const std::string cream = numbered(kConeCream, t.fruit);
         l.push_back(ofFamily("cream", kConeCream, t.fruit, 4,
-                             childCentre(base, l[0].picture, {51.549164f, 141.00006f}, cream, 0.9f, 0.5f, 0), 0.9f));
+                             childCentre(base, l[0].picture, {51.549164f, 141.00006f}, cream, 0.9f, 0.5f, 0),
+                             0.9f));
         noneOf(l, "cup", kCup, {460.56317f, 101.00006f});
     } else {
         const Vec2 base{460.56317f, 101.00006f};
@@ -213,10 +217,12 @@ std::vector<Layer> decoration(const Treat& t) {
         const Vec2 base{440.28174f, 163.00006f};
         l.push_back(ofFamily("cone", kCone, t.design, 4, base));
         const std::string b = l[0].picture;
-        l.push_back(ofFamily("cream", kConeCream, t.fruit, 4,
-                             childCentre(base, b, {50.704224f, 186.00006f}, numbered(kConeCream, t.fruit), 0.9f), 0.9f));
-        l.push_back(ofFamily("cone front", kConeFront, t.design, 4,
-                             childCentre(base, b, {50.704193f, 85.00014f}, numbered(kConeFront, t.design), 1)));
+        l.push_back(ofFamily(
+            "cream", kConeCream, t.fruit, 4,
+            childCentre(base, b, {50.704224f, 186.00006f}, numbered(kConeCream, t.fruit), 0.9f), 0.9f));
+        l.push_back(
+            ofFamily("cone front", kConeFront, t.design, 4,
+                     childCentre(base, b, {50.704193f, 85.00014f}, numbered(kConeFront, t.design), 1)));
         l.push_back(topping(t, "biscuit", {407.32394f, 246}));
         l.push_back(topping(t, "dryfruit", {469.85916f, 248.00002f}));
         l.push_back(topping(t, "bunty", {434.36618f, 293.99997f}));
@@ -227,10 +233,12 @@ std::vector<Layer> decoration(const Treat& t) {
         const Vec2 base{416.61975f, 141.00005f};
         l.push_back(ofFamily("cup", kCup, t.design, 4, base));
         const std::string b = l[0].picture;
-        l.push_back(ofFamily("cream", kCupCream, t.fruit, 4,
-                             childCentre(base, b, {106.47882f, 182.00005f}, numbered(kCupCream, t.fruit), 1)));
-        l.push_back(ofFamily("cup front", kCupFront, t.design, 4,
-                             childCentre(base, b, {106.47885f, 89.00018f}, numbered(kCupFront, t.design), 1)));
+        l.push_back(
+            ofFamily("cream", kCupCream, t.fruit, 4,
+                     childCentre(base, b, {106.47882f, 182.00005f}, numbered(kCupCream, t.fruit), 1)));
+        l.push_back(
+            ofFamily("cup front", kCupFront, t.design, 4,
+                     childCentre(base, b, {106.47885f, 89.00018f}, numbered(kCupFront, t.design), 1)));
         l.push_back(topping(t, "biscuit", {358.30984f, 206.00002f}));
         l.push_back(topping(t, "dryfruit", {471.5493f, 206.00002f}));
         l.push_back(topping(t, "bunty", {414.08453f, 254.00002f}));
@@ -293,10 +301,18 @@ std::vector<Layer> menu() {
     const Vec2 toggle{56.61972f, 362.76047f};
     const std::string t = "eating scene/1.png";
     return {{"menu toggle", t, toggle, 1, Role::Shown, {}},
-            {"home button", "eating scene/4.png", childCentre(toggle, t, {47.312332f, -58}, "eating scene/4.png", 1), 1,
-             Role::Shown, {}},
-            {"replay button", "eating scene/2.png",
-             childCentre(toggle, t, {47.312332f, -167}, "eating scene/2.png", 1), 1, Role::Shown, {}}};
+            {"home button",
+             "eating scene/4.png",
+             childCentre(toggle, t, {47.312332f, -58}, "eating scene/4.png", 1),
+             1,
+             Role::Shown,
+             {}},
+            {"replay button",
+             "eating scene/2.png",
+             childCentre(toggle, t, {47.312332f, -167}, "eating scene/2.png", 1),
+             1,
+             Role::Shown,
+             {}}};
 }
 
 // A list is open and nothing is chosen yet at this visit: whatever the last treat chose stays hidden,
@@ -307,13 +323,21 @@ std::vector<Layer> nothingChosen(const std::string& station) {
         const Vec2 basket{89.5773f, 112.00006f};
         const std::string b = "mixture scene/flavor/basket.png", item = "mixture scene/flavor/flavor/%d.png";
         for (int k = 1; k <= 4; ++k)
-            l.push_back({"fruit in the basket", numbered(item, k),
-                         childCentre(basket, b, {152.11273f, 152.00002f}, numbered(item, k), 1, 0.5f, 0.5f, 0.8f),
-                         0.8f, Role::Absent, {}});
+            l.push_back(
+                {"fruit in the basket",
+                 numbered(item, k),
+                 childCentre(basket, b, {152.11273f, 152.00002f}, numbered(item, k), 1, 0.5f, 0.5f, 0.8f),
+                 0.8f,
+                 Role::Absent,
+                 {}});
         // The basket's rim hides the lower part of a fruit in it.
         const std::string rim = "mixture scene/flavor/front.png";
-        l.push_back({"basket rim", rim, childCentre(basket, b, {152.11261f, 164.00003f}, rim, 1, 0.5f, 0.5f, 0.8f), 0.8f,
-                     Role::Cover, {}});
+        l.push_back({"basket rim",
+                     rim,
+                     childCentre(basket, b, {152.11261f, 164.00003f}, rim, 1, 0.5f, 0.5f, 0.8f),
+                     0.8f,
+                     Role::Cover,
+                     {}});
     } else {
         noneOf(l, "cone", kCone, {458.02814f, 137.00009f});
         noneOf(l, "cup", kCup, {460.56317f, 101.00006f});
@@ -330,20 +354,24 @@ std::vector<Layer> layersOf(const std::string& shotName, const Treat& t) {
         screen.resize(dash);
     if (screen == "mixing-open") return nothingChosen("mixing");
     if (screen == "machine-open") return nothingChosen("machine");
-    if (screen == "title") return {{"cart", "main scene/cart.png", {752.1127f, 202.00002f}, 0.8f, Role::Shown, {}}};
+    if (screen == "title")
+        return {{"cart", "main scene/cart.png", {752.1127f, 202.00002f}, 0.8f, Role::Shown, {}}};
     if (screen == "loading" || screen == "loading2")
-        return {{"loading caption", "loading scene/loading.png", {490.1409f, 131.31026f}, 1, Role::Shown, {}}};
+        return {
+            {"loading caption", "loading scene/loading.png", {490.1409f, 131.31026f}, 1, Role::Shown, {}}};
     if (screen == "mixing") {
         // The juice in the bowl, anchored at its bottom edge.
         auto pour = [&](int fruit) {
             return "mixture scene/pouring/" + std::string(kMixingFolder[fruit]) + "/1.png";
         };
-        Layer l{"juice", pour(t.fruit), {378.5915f, 124.00023f + sizeOf(pour(t.fruit)).height / 2}, 1, Role::Shown, {}};
+        Layer l{"juice", pour(t.fruit), {378.5915f, 124.00023f + sizeOf(pour(t.fruit)).height / 2},
+                1,       Role::Shown,   {}};
         for (int k = 1; k <= 4; ++k)
             if (k != t.fruit) l.family.push_back(pour(k));
         return {l};
     }
-    if (screen == "freezing") return {ofFamily("bowl", "freeze scene/bowl/%d.png", t.fruit, 4, {138.59163f, 184})};
+    if (screen == "freezing")
+        return {ofFamily("bowl", "freeze scene/bowl/%d.png", t.fruit, 4, {138.59163f, 184})};
     if (screen == "machine") return machine(t);
     if (screen == "decoration") return decoration(t);
     if (screen == "eating" || screen == "eating-again") return eating(t);
@@ -371,7 +399,8 @@ std::vector<std::string> lookAt(const engine::Image& shot, const std::vector<Lay
         const std::string name = layer.what + " (" + layer.picture + ")";
         if (layer.role == Role::Absent) {
             if (s.points >= kFewestPoints && s.share() > kAbsent)
-                problems.push_back(name + " is there (" + percent(s.share()) + " of its solid pixels match) but should not be");
+                problems.push_back(name + " is there (" + percent(s.share()) +
+                                   " of its solid pixels match) but should not be");
             continue;
         }
         if (s.points < kFewestPoints) {
@@ -388,9 +417,11 @@ std::vector<std::string> lookAt(const engine::Image& shot, const std::vector<Lay
             const Score theirs = score(shot, other, layer, later, r, layer.picture);
             others += " " + other + ": this " + percent(mine.share()) + " of " + std::to_string(mine.points) +
                       ", that " + percent(theirs.share()) + " of " + std::to_string(theirs.points) + ";";
-            const bool mineCounts = mine.points >= kFewestDiffering, theirsCounts = theirs.points >= kFewestDiffering;
+            const bool mineCounts = mine.points >= kFewestDiffering,
+                       theirsCounts = theirs.points >= kFewestDiffering;
             if (mineCounts && mine.share() < kShown) beaten = true;
-            if (theirsCounts && (mineCounts ? theirs.share() + kBetterThanFamily >= mine.share() : theirs.share() >= kShown))
+            if (theirsCounts &&
+                (mineCounts ? theirs.share() + kBetterThanFamily >= mine.share() : theirs.share() >= kShown))
                 beaten = true;
         }
         if (s.share() < kShown || beaten)

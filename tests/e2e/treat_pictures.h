@@ -21,9 +21,9 @@ namespace e2e {
 
 struct Layer {
     enum class Role { Shown, Absent, Cover };  // Cover: only hides what lies under it
-    std::string what;     // "cream", "biscuit", … for messages
-    std::string picture;  // the asset path
-    engine::Vec2 centre;  // canvas point under the picture's centre
+    std::string what;                          // "cream", "biscuit", … for messages
+    std::string picture;                       // the asset path
+    engine::Vec2 centre;                       // canvas point under the picture's centre
     float scale = 1;
     Role role = Role::Shown;
     std::vector<std::string> family;  // the other pictures that could have stood there

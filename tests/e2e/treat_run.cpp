@@ -30,8 +30,8 @@ std::vector<std::string> words(const std::string& s) {
 
 }  // namespace
 
-Playthrough play(const std::filesystem::path& script, const std::filesystem::path& folder, const std::string& name,
-         const std::vector<std::string>& flags) {
+Playthrough play(const std::filesystem::path& script, const std::filesystem::path& folder,
+                 const std::string& name, const std::vector<std::string>& flags) {
     Playthrough run;
     run.folder = folder;
     std::error_code ec;
@@ -39,9 +39,10 @@ Playthrough play(const std::filesystem::path& script, const std::filesystem::pat
     std::filesystem::create_directories(folder / "out" / "e2e" / name);
 
     // The devices are named here, not left to whoever runs the test: no display, no sound card.
-    std::string command = "cd " + quoted(folder.string()) + " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          quoted(FROSTY_GAME_PROGRAM) + " --headless --trace --script " + quoted(script.string()) +
-                          " --data-dir " + quoted("out/e2e/" + name);
+    std::string command = "cd " + quoted(folder.string()) +
+                          " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
+                          quoted(FROSTY_GAME_PROGRAM) + " --headless --trace --script " +
+                          quoted(script.string()) + " --data-dir " + quoted("out/e2e/" + name);
     for (const std::string& f : flags) command += " " + quoted(f);
     command += " > trace.txt 2> stderr.txt";
     const int raw = std::system(command.c_str());
@@ -83,7 +84,7 @@ std::optional<Expectations> readExpectations(const std::filesystem::path& script
                 if (key.ends_with("At")) {
                     const auto comma = value.find(',');
                     t.movedTo[key.substr(0, key.size() - 2)] = {std::stof(value.substr(0, comma)),
-                                                                 std::stof(value.substr(comma + 1))};
+                                                                std::stof(value.substr(comma + 1))};
                 } else if (key == "fruit") {
                     t.fruit = std::stoi(value);
                 } else if (key == "cone" || key == "cup") {
@@ -111,7 +112,8 @@ std::optional<Expectations> readExpectations(const std::filesystem::path& script
 std::optional<engine::Image> readPng(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
-    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in),
+                                          std::istreambuf_iterator<char>()};
     return engine::decodePng(bytes);
 }
 

@@ -34,8 +34,8 @@ struct Playthrough {
 
 // Plays `script` with the program in `folder` (emptied first): --headless --trace, the eating table's
 // data folder out/e2e/<name>, and `flags` besides.
-Playthrough play(const std::filesystem::path& script, const std::filesystem::path& folder, const std::string& name,
-         const std::vector<std::string>& flags);
+Playthrough play(const std::filesystem::path& script, const std::filesystem::path& folder,
+                 const std::string& name, const std::vector<std::string>& flags);
 
 // One treat as the script means to make it.
 struct Treat {
@@ -52,7 +52,7 @@ struct Expectations {
     std::vector<std::string> states;    // "fruitSelect 3"
     std::vector<std::string> loadings;  // "closed" or "full", one per loading screen
     std::vector<Treat> treats;
-    std::vector<std::string> shots;     // the script's shot paths, in order
+    std::vector<std::string> shots;  // the script's shot paths, in order
 };
 
 std::optional<Expectations> readExpectations(const std::filesystem::path& script, std::string& error);

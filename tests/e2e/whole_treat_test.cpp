@@ -29,8 +29,8 @@ const fs::path kRuns = FROSTY_E2E_RUN_DIR;
 
 // The click that leaves each screen, with its folder exactly as the game names it.
 const std::map<std::string, std::string> kLeavingSound = {
-    {"MainScene", "\"sounds/click.mp3\" once"},        {"MixtureScene", "\"sounds/click.mp3\" once"},
-    {"FreezJuiceScene", "\"sounds/click.mp3\" once"},  {"PreparationScene", "\"sounds/click.mp3\" once"},
+    {"MainScene", "\"sounds/click.mp3\" once"},       {"MixtureScene", "\"sounds/click.mp3\" once"},
+    {"FreezJuiceScene", "\"sounds/click.mp3\" once"}, {"PreparationScene", "\"sounds/click.mp3\" once"},
     {"DecorationScene", "\"Sounds/click.mp3\" once"}, {"EatingScene", "\"Sounds/plinx/click.mp3\" once"},
 };
 constexpr int kLoadingTicks = 1200;  // 12 s at 0.01 s a tick
@@ -54,8 +54,10 @@ struct Visit {
 std::vector<Visit> visits(const Playthrough& run) {
     std::vector<Visit> out;
     for (const Event& e : run.events) {
-        if (e.kind == "scene") out.push_back({e.detail, {}});
-        else if (!out.empty()) out.back().events.push_back(&e);
+        if (e.kind == "scene")
+            out.push_back({e.detail, {}});
+        else if (!out.empty())
+            out.back().events.push_back(&e);
     }
     return out;
 }
@@ -94,10 +96,12 @@ void checkHostCalls(const Playthrough& run, const Expectations& x) {
         }
         EXPECT_EQ(shows, asks) << "loading screen " << loading << ": every tick shows the card and asks";
         if (how == "full") {
-            EXPECT_EQ(asks, kLoadingTicks) << "loading screen " << loading << " left before its countdown ran out";
+            EXPECT_EQ(asks, kLoadingTicks)
+                << "loading screen " << loading << " left before its countdown ran out";
         } else {
             EXPECT_GT(asks, 0) << "loading screen " << loading;
-            EXPECT_LT(asks, kLoadingTicks) << "loading screen " << loading << " ran its whole countdown though the card closed";
+            EXPECT_LT(asks, kLoadingTicks)
+                << "loading screen " << loading << " ran its whole countdown though the card closed";
         }
         EXPECT_GE(leaves, 0) << "loading screen " << loading << " never built the next station";
     }
@@ -111,10 +115,12 @@ void checkSounds(const Playthrough& run, const Expectations& x) {
     for (const Event& e : run.events)
         if (e.kind == "effect" || e.kind == "music") named.insert(quotedPath(e.detail));
     for (const std::string& path : named)
-        EXPECT_TRUE(fs::is_regular_file(fs::path(FROSTY_ASSET_DIR) / path)) << "no sound at \"" << path << "\"";
+        EXPECT_TRUE(fs::is_regular_file(fs::path(FROSTY_ASSET_DIR) / path))
+            << "no sound at \"" << path << "\"";
 
     const auto music = linesOf(run, "music");
-    EXPECT_EQ(music.size(), static_cast<std::size_t>(std::count(x.scenes.begin(), x.scenes.end(), "MainScene")))
+    EXPECT_EQ(music.size(),
+              static_cast<std::size_t>(std::count(x.scenes.begin(), x.scenes.end(), "MainScene")))
         << "the title starts its music at every build";
     for (const std::string& m : music) EXPECT_EQ(m, "\"sounds/bg.mp3\" loop");
 
@@ -184,7 +190,8 @@ void checkPictures(const Playthrough& run, const Expectations& x, const std::str
         EXPECT_EQ(shot->height, 640);
         const auto layers = e2e::layersOf(screen, x.treats[treat - 1]);
         EXPECT_FALSE(layers.empty()) << "nothing known to look for on a \"" << screen << "\" screen";
-        for (const std::string& problem : e2e::lookAt(*shot, layers)) ADD_FAILURE() << path << ": " << problem;
+        for (const std::string& problem : e2e::lookAt(*shot, layers))
+            ADD_FAILURE() << path << ": " << problem;
         if (screen.starts_with("menu")) {
             menuShot = shot;
             ++screenshots;
@@ -200,10 +207,12 @@ void checkPictures(const Playthrough& run, const Expectations& x, const std::str
     ASSERT_TRUE(saved) << "the screenshot button saved no whole PNG";
     EXPECT_EQ(saved->width, 960);
     EXPECT_EQ(saved->height, 640);
-    EXPECT_LT(e2e::meanDifference(*saved, *menuShot), 2.0) << "the screenshot is not the table as it was shown";
+    EXPECT_LT(e2e::meanDifference(*saved, *menuShot), 2.0)
+        << "the screenshot is not the table as it was shown";
     const auto logs = linesOf(run, "log");
     EXPECT_EQ(std::count(logs.begin(), logs.end(), "File doest not exist at path......creating it..."), 1);
-    EXPECT_EQ(std::count(logs.begin(), logs.end(), "File alreay exist deleting previous first"), screenshots - 1);
+    EXPECT_EQ(std::count(logs.begin(), logs.end(), "File alreay exist deleting previous first"),
+              screenshots - 1);
 }
 
 std::vector<fs::path> treatScripts() {
@@ -244,7 +253,9 @@ TEST_P(WholeTreat, TraceAndPicturesShowTheTreatsMade) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scripts, WholeTreat, ::testing::ValuesIn(treatScripts()),
-                         [](const ::testing::TestParamInfo<fs::path>& script) { return caseName(script.param); });
+                         [](const ::testing::TestParamInfo<fs::path>& script) {
+                             return caseName(script.param);
+                         });
 
 // The whole chain once, against its checked-in trace, frame and time included: the run is
 // deterministic. Drawn every frame, as a player sees it, and drawn only for its pictures, as the cases
@@ -258,13 +269,15 @@ TEST(WholeTreatTrace, PlaysAsCheckedInDrawingEveryFrameOrOnlyForShots) {
     }
     ASSERT_FALSE(expected.empty()) << "no tests/e2e/whole_treat.trace";
     const Playthrough every = e2e::play(script, kRuns / "trace-every-frame", "whole-treat", {});
-    const Playthrough shots = e2e::play(script, kRuns / "trace-shots-only", "whole-treat", {"--draw-shots-only"});
+    const Playthrough shots =
+        e2e::play(script, kRuns / "trace-shots-only", "whole-treat", {"--draw-shots-only"});
     for (const Playthrough* run : {&every, &shots}) {
         EXPECT_EQ(run->status, 0);
         const auto& got = run->traceLines;
         const auto mismatch = std::mismatch(expected.begin(), expected.end(), got.begin(), got.end());
         if (mismatch.first != expected.end() || mismatch.second != got.end())
-            ADD_FAILURE() << run->folder.string() << "/trace.txt differs from tests/e2e/whole_treat.trace at line "
+            ADD_FAILURE() << run->folder.string()
+                          << "/trace.txt differs from tests/e2e/whole_treat.trace at line "
                           << (mismatch.first - expected.begin()) + 1 << ":\n  expected: "
                           << (mismatch.first != expected.end() ? *mismatch.first : "(end)")
                           << "\n  played:   " << (mismatch.second != got.end() ? *mismatch.second : "(end)")

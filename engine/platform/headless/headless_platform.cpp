@@ -37,7 +37,8 @@ void HeadlessPlatform::runFrames(long n) {
 }
 
 void HeadlessPlatform::drawFrame() {
-    SceneRunner::instance().drawFrame(static_cast<int>(def_.viewSize.width), static_cast<int>(def_.viewSize.height));
+    SceneRunner::instance().drawFrame(static_cast<int>(def_.viewSize.width),
+                                      static_cast<int>(def_.viewSize.height));
     frameDrawn_ = true;
 }
 
