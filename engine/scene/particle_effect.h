@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ struct ParticleDef {
 
 // Reads a description; nothing when the file is missing or is not a property list.
 std::optional<ParticleDef> loadParticleDef(const std::string& assetPath);
+// The same from a description's bytes already in memory (the fuzz target feeds it straight).
+std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes);
 
 class ParticleEffect : public Node {
 public:
