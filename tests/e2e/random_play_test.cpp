@@ -21,6 +21,8 @@ struct Seed {
     double gameSeconds;
 };
 
+void PrintTo(const Seed& s, std::ostream* os) { *os << "seed " << s.seed << ", " << s.gameSeconds << " s"; }
+
 class RandomPlayTest : public ::testing::TestWithParam<Seed> {};
 
 // Each round starts at the next screen with a treat order drawn at random, so every screen is played
