@@ -1,7 +1,7 @@
 // log.h — the engine's log: one line per message, with a level and a tag.
 //
 // Lines go to stderr by default; a test or the headless trace installs its own sink to see them.
-// Messages are plain strings: callers format with std::format, never pass outside text as a format.
+// Messages are plain strings built with engine::joined (base/text.h); outside text is never a format.
 #pragma once
 
 #include <functional>

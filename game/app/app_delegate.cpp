@@ -9,7 +9,8 @@ AppDelegate::AppDelegate() = default;
 AppDelegate::~AppDelegate() = default;
 
 void AppDelegate::initGLContextAttrs() {
-    engine::View::setSurfaceAttributes({.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8});
+    engine::View::setSurfaceAttributes(
+        {.red = 8, .green = 8, .blue = 8, .alpha = 8, .depth = 24, .stencil = 8});
 }
 
 bool AppDelegate::applicationDidFinishLaunching() {
@@ -25,9 +26,13 @@ bool AppDelegate::applicationDidFinishLaunching() {
 }
 
 // Only the frame loop stops; the music and the running scene are left exactly as they are.
-void AppDelegate::applicationDidEnterBackground() { engine::SceneRunner::instance().stopAnimation(); }
+void AppDelegate::applicationDidEnterBackground() {
+    engine::SceneRunner::instance().stopAnimation();
+}
 
-void AppDelegate::applicationWillEnterForeground() { engine::SceneRunner::instance().startAnimation(); }
+void AppDelegate::applicationWillEnterForeground() {
+    engine::SceneRunner::instance().startAnimation();
+}
 
 namespace game {
 

@@ -36,19 +36,26 @@ const std::array<OrderVariable, 12> kVariables{{
 
 }  // namespace
 
-void setOrderStateObserver(OrderStateObserver o) { observer() = std::move(o); }
+void setOrderStateObserver(OrderStateObserver o) {
+    observer() = std::move(o);
+}
 
 void noteOrderStateWrite(std::string_view name, std::string_view value) {
     if (observer()) observer()(name, value);
 }
 
-std::span<const OrderVariable> orderVariables() { return kVariables; }
+std::span<const OrderVariable> orderVariables() {
+    return kVariables;
+}
 
 std::string orderVariableValue(const OrderVariable& v) {
     switch (v.type) {
-        case Type::Int: return std::to_string(*static_cast<int*>(v.address));
-        case Type::Bool: return *static_cast<bool*>(v.address) ? "true" : "false";
-        case Type::Float: return std::to_string(*static_cast<float*>(v.address));
+        case Type::Int:
+            return std::to_string(*static_cast<int*>(v.address));
+        case Type::Bool:
+            return *static_cast<bool*>(v.address) ? "true" : "false";
+        case Type::Float:
+            return std::to_string(*static_cast<float*>(v.address));
     }
     return {};
 }

@@ -44,13 +44,21 @@ void SceneFrame::changetexture(engine::ImageNode* node, std::string file) {
     node->setTexture(texture);
 }
 
-void SceneFrame::openURL(const char* address) { host::openURL(address); }
-void SceneFrame::showAddBanner() { host::showAddBanner(); }
-void SceneFrame::hideAddBanner() { host::hideAddBanner(); }
-void SceneFrame::menuCloseCallback(engine::Node*) { SceneRunner::instance().end(); }
+void SceneFrame::openURL(const char* address) {
+    host::openURL(address);
+}
+void SceneFrame::showAddBanner() {
+    host::showAddBanner();
+}
+void SceneFrame::hideAddBanner() {
+    host::hideAddBanner();
+}
+void SceneFrame::menuCloseCallback(engine::Node*) {
+    SceneRunner::instance().end();
+}
 
-engine::ImageNode* SceneFrame::addPicture(engine::Node* parent, const std::string& path, engine::Vec2 position,
-                                          int z) {
+engine::ImageNode* SceneFrame::addPicture(engine::Node* parent, const std::string& path,
+                                          engine::Vec2 position, int z) {
     auto* node = parent->addChild(std::make_unique<engine::ImageNode>(path), z);
     node->setPosition(position);
     return node;
@@ -62,7 +70,8 @@ engine::ImageNode* SceneFrame::addPointingHand(engine::Vec2 position, int z) {
     return hand;
 }
 
-engine::Button* SceneFrame::addNextButton(engine::Vec2 position, int groupZ, engine::Button::Handler handler) {
+engine::Button* SceneFrame::addNextButton(engine::Vec2 position, int groupZ,
+                                          engine::Button::Handler handler) {
     auto button = std::make_unique<engine::Button>("mixture scene/next.png", "mixture scene/next.png",
                                                    std::move(handler));
     button->setPosition(position);
@@ -75,7 +84,8 @@ engine::Button* SceneFrame::addNextButton(engine::Vec2 position, int groupZ, eng
     return raw;
 }
 
-void SceneFrame::runFrameLoop(engine::ImageNode* node, const std::vector<std::pair<std::string, float>>& frames) {
+void SceneFrame::runFrameLoop(engine::ImageNode* node,
+                              const std::vector<std::pair<std::string, float>>& frames) {
     std::vector<engine::ActionPtr> steps;
     for (const auto& [picture, wait] : frames) {
         steps.push_back(engine::callback([this, node, picture] { changetexture(node, picture); }));
@@ -92,7 +102,15 @@ void SceneFrame::leaveFor(std::unique_ptr<engine::Scene> next, engine::Transitio
     SceneRunner::instance().replaceScene(std::move(next), {kind, kTransitionSeconds});
 }
 
-engine::ActionPtr pulse(float a, float b, float seconds) { return pulse(a, a, b, b, seconds); }
+std::string numbered(std::string_view family, int n) {
+    std::string path(family);
+    if (const auto at = path.find("%d"); at != std::string::npos) path.replace(at, 2, std::to_string(n));
+    return path;
+}
+
+engine::ActionPtr pulse(float a, float b, float seconds) {
+    return pulse(a, a, b, b, seconds);
+}
 
 engine::ActionPtr pulse(float ax, float ay, float bx, float by, float seconds) {
     return engine::repeatForever(

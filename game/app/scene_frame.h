@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,6 +70,9 @@ protected:
 
     engine::Size visibleSize{};
 };
+
+// A picture of a numbered family: "decoration scene/jellys/%d.png" with 3 is "decoration scene/jellys/3.png".
+std::string numbered(std::string_view family, int n);
 
 // Forever: scale to `a` in `seconds`, then to `b` in `seconds`.
 engine::ActionPtr pulse(float a, float b, float seconds);

@@ -41,7 +41,9 @@ std::string& startScreen() {
 
 }  // namespace
 
-std::span<const std::string_view> screenNames() { return kNames; }
+std::span<const std::string_view> screenNames() {
+    return kNames;
+}
 
 bool isScreenName(std::string_view name) {
     for (const Screen& s : kScreens)
@@ -55,8 +57,12 @@ std::unique_ptr<engine::Scene> createScreen(std::string_view name) {
     return nullptr;
 }
 
-void setStartScreen(std::string_view name) { startScreen() = std::string(name); }
+void setStartScreen(std::string_view name) {
+    startScreen() = std::string(name);
+}
 
-std::unique_ptr<engine::Scene> createStartScreen() { return createScreen(startScreen()); }
+std::unique_ptr<engine::Scene> createStartScreen() {
+    return createScreen(startScreen());
+}
 
 }  // namespace game

@@ -5,17 +5,10 @@
 #include <sstream>
 
 #include "engine/base/log.h"
+#include "engine/base/text.h"
 
 namespace engine {
 namespace {
-
-// std::format is not in this compiler's library yet.
-template <typename... Parts>
-std::string joined(const Parts&... parts) {
-    std::ostringstream out;
-    (out << ... << parts);
-    return out.str();
-}
 
 constexpr std::string_view kTag = "window";
 

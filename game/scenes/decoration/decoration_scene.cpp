@@ -67,14 +67,8 @@ constexpr Holdable kHoldables[] = {
     {&DecorationScene::buntyTopping, &DecorationScene::buntyHeld},
 };
 
-std::string numbered(const std::string& pattern, int n) {
-    std::string out = pattern;
-    out.replace(out.find("%d"), 2, std::to_string(n));
-    return out;
-}
-
 std::string toppingPicture(const DecorationScene::Category& c, int k) {
-    return numbered(std::string("decoration scene/") + c.folder + "/%d.png", k);
+    return game::numbered(std::string("decoration scene/") + c.folder + "/%d.png", k);
 }
 
 constexpr float kListFrameWidth = 200;
@@ -129,21 +123,21 @@ void DecorationScene::buildTreat() {
     const int fruit = MixtureScene::fruitSelect;
     if (PreparationScene::coneclick) {
         const int cone = PreparationScene::coneSelect;
-        coneBase = addPicture(this, numbered("prepration scene/cup n cones/cone/%d.png", cone),
+        coneBase = addPicture(this, game::numbered("prepration scene/cup n cones/cone/%d.png", cone),
                               {440.28174f, 163.00006f}, 22);
-        coneCream = addPicture(coneBase, numbered("prepration scene/material/cream/%d.png", fruit),
+        coneCream = addPicture(coneBase, game::numbered("prepration scene/material/cream/%d.png", fruit),
                                {50.704224f, 186.00006f}, 23);
         coneCream->setScale(0.9f);
-        coneFront = addPicture(coneBase, numbered("decoration scene/conefront/%d.png", cone),
+        coneFront = addPicture(coneBase, game::numbered("decoration scene/conefront/%d.png", cone),
                                {50.704193f, 85.00014f}, 24);
     }
     if (PreparationScene::cupclick) {
         const int cup = PreparationScene::cupSelect;
-        cupBase = addPicture(this, numbered("prepration scene/cup n cones/cup/%d.png", cup),
+        cupBase = addPicture(this, game::numbered("prepration scene/cup n cones/cup/%d.png", cup),
                              {416.61975f, 141.00005f}, 22);
-        cupCream = addPicture(cupBase, numbered("prepration scene/material/cupcream/%d.png", fruit),
+        cupCream = addPicture(cupBase, game::numbered("prepration scene/material/cupcream/%d.png", fruit),
                               {106.47882f, 182.00005f}, 21);
-        cupFront = addPicture(cupBase, numbered("decoration scene/cupfront/%d-front.png", cup),
+        cupFront = addPicture(cupBase, game::numbered("decoration scene/cupfront/%d-front.png", cup),
                               {106.47885f, 89.00018f}, 24);
     }
 }
@@ -170,7 +164,7 @@ void DecorationScene::buildItemList(const Category& c) {
     float y = visibleSize.height * 0.1f;
     for (int k = 1; k <= 5; ++k) {
         auto thumbnail = std::make_unique<ImageNode>(
-            numbered(std::string("decoration scene/") + c.folder + "/grid/%d.png", k));
+            game::numbered(std::string("decoration scene/") + c.folder + "/grid/%d.png", k));
         thumbnail->setScale(kThumbnailScale);
         thumbnail->setPosition(x, y);
         ImageNode* t = raw->content()->addChild(std::move(thumbnail), 0, k);

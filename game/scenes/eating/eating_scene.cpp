@@ -16,11 +16,6 @@ namespace {
 
 using engine::Vec2;
 
-std::string numbered(const std::string& family, int n) {
-    const auto at = family.find("%d");
-    return family.substr(0, at) + std::to_string(n) + family.substr(at + 2);
-}
-
 constexpr Vec2 kSubButtonStart{49.84755f, -48.88347f};
 constexpr float kClosedY = 43.62355f;
 constexpr Vec2 kHomeOpen{47.312332f, -58};
@@ -45,8 +40,12 @@ engine::ActionPtr slideTo(Vec2 target) {
 
 }  // namespace
 
-std::unique_ptr<engine::Scene> EatingScene::createScene() { return game::createSceneWith<EatingScene>("EatingScene"); }
-std::unique_ptr<EatingScene> EatingScene::create() { return game::createLayer<EatingScene>(); }
+std::unique_ptr<engine::Scene> EatingScene::createScene() {
+    return game::createSceneWith<EatingScene>("EatingScene");
+}
+std::unique_ptr<EatingScene> EatingScene::create() {
+    return game::createLayer<EatingScene>();
+}
 
 bool EatingScene::init() {
     if (!openBuild({.swallowTouches = true, .banner = true})) return false;
@@ -103,21 +102,25 @@ engine::RenderTarget* EatingScene::addCanvas(int z) {
 
 void EatingScene::buildConeTreat() {
     const int cone = PreparationScene::coneSelect;
-    coneBase = keep(numbered("prepration scene/cup n cones/cone/%d.png", cone), 1);
-    coneCream = keep(numbered("prepration scene/material/cream/%d.png", MixtureScene::fruitSelect), 1);
-    coneFront = keep(numbered("decoration scene/conefront/%d.png", cone), 1);
-    biscuitTopping = keep(numbered("decoration scene/biscuits/%d.png", DecorationScene::biscuitSelect), 0.3f);
-    dryFruitTopping = keep(numbered("decoration scene/dry fruits/%d.png", DecorationScene::dryfruitSelect), 0.3f);
-    buntyTopping = keep(numbered("decoration scene/bunties/%d.png", DecorationScene::buntySelect), 0.3f);
-    jellyTopping = keep(numbered("decoration scene/jellys/%d.png", DecorationScene::jellySelect), 0.3f);
-    expressionTopping = keep(numbered("decoration scene/expressions/%d.png", DecorationScene::expressionSelect), 0.5f);
+    coneBase = keep(game::numbered("prepration scene/cup n cones/cone/%d.png", cone), 1);
+    coneCream = keep(game::numbered("prepration scene/material/cream/%d.png", MixtureScene::fruitSelect), 1);
+    coneFront = keep(game::numbered("decoration scene/conefront/%d.png", cone), 1);
+    biscuitTopping =
+        keep(game::numbered("decoration scene/biscuits/%d.png", DecorationScene::biscuitSelect), 0.3f);
+    dryFruitTopping =
+        keep(game::numbered("decoration scene/dry fruits/%d.png", DecorationScene::dryfruitSelect), 0.3f);
+    buntyTopping =
+        keep(game::numbered("decoration scene/bunties/%d.png", DecorationScene::buntySelect), 0.3f);
+    jellyTopping = keep(game::numbered("decoration scene/jellys/%d.png", DecorationScene::jellySelect), 0.3f);
+    expressionTopping =
+        keep(game::numbered("decoration scene/expressions/%d.png", DecorationScene::expressionSelect), 0.5f);
 
     coneCanvas = addCanvas(9);
     // The toppings stand where the treat always carries them, whatever the child did with them before.
     const std::pair<engine::ImageNode*, Vec2> drawingOrder[] = {
-        {coneBase, {489.2959f, 150.00015f}},       {coneCream, {489.2959f, 250.00015f}},
-        {coneFront, {489.2959f, 150.00015f}},      {biscuitTopping, {456.33795f, 235.99992f}},
-        {buntyTopping, {510.25342f, 235.99992f}},  {jellyTopping, {488.45062f, 283.99994f}},
+        {coneBase, {489.2959f, 150.00015f}},        {coneCream, {489.2959f, 250.00015f}},
+        {coneFront, {489.2959f, 150.00015f}},       {biscuitTopping, {456.33795f, 235.99992f}},
+        {buntyTopping, {510.25342f, 235.99992f}},   {jellyTopping, {488.45062f, 283.99994f}},
         {dryFruitTopping, {522.2534f, 235.99992f}}, {expressionTopping, {493.52106f, 155.99994f}},
     };
     coneCanvas->begin();
@@ -132,12 +135,15 @@ void EatingScene::buildConeTreat() {
 
 void EatingScene::buildCupTreat() {
     const int cup = PreparationScene::cupSelect;
-    cupBase = addPicture(this, numbered("prepration scene/cup n cones/cup/%d.png", cup), {490.98596f, 151.00005f}, 8);
-    cupCream = keep(numbered("prepration scene/material/cupcream/%d.png", MixtureScene::fruitSelect), 1);
+    cupBase = addPicture(this, game::numbered("prepration scene/cup n cones/cup/%d.png", cup),
+                         {490.98596f, 151.00005f}, 8);
+    cupCream =
+        keep(game::numbered("prepration scene/material/cupcream/%d.png", MixtureScene::fruitSelect), 1);
     cupCream->setPosition(489.2959f, 246.00015f);
-    cupFront = addPicture(this, numbered("decoration scene/cupfront/%d-front.png", cup), {490.14078f, 151.0002f}, 12);
+    cupFront = addPicture(this, game::numbered("decoration scene/cupfront/%d-front.png", cup),
+                          {490.14078f, 151.0002f}, 12);
     auto topping = [&](const std::string& family, int n, Vec2 at) {
-        auto* t = addPicture(cupCream, numbered(family, n), at, 25);
+        auto* t = addPicture(cupCream, game::numbered(family, n), at, 25);
         t->setScale(0.3f);
     };
     topping("decoration scene/biscuits/%d.png", DecorationScene::biscuitSelect, {27.042328f, 22.000015f});
@@ -146,7 +152,8 @@ void EatingScene::buildCupTreat() {
     topping("decoration scene/jellys/%d.png", DecorationScene::jellySelect, {84.50714f, 30.00003f});
     // The face stays a live node on top, so bites never erase it.
     expressionTopping = addPicture(
-        this, numbered("decoration scene/expressions/%d.png", DecorationScene::expressionSelect), {490.141f, 128.00009f}, 25);
+        this, game::numbered("decoration scene/expressions/%d.png", DecorationScene::expressionSelect),
+        {490.141f, 128.00009f}, 25);
     expressionTopping->setScale(0.5f);
 
     cupCanvas = addCanvas(10);
@@ -260,5 +267,6 @@ void EatingScene::takeScreenshot() {
     // the previous screenshot instead of losing it.
     const auto png = engine::encodePng({picture.pixelWidth(), picture.pixelHeight(), picture.pixels()});
     if (!png || !engine::Files::writeAtomically(path, *png, ".tmp"))
-        engine::log(engine::LogLevel::Warn, "game", "the screenshot could not be saved; the previous one is kept");
+        engine::log(engine::LogLevel::Warn, "game",
+                    "the screenshot could not be saved; the previous one is kept");
 }

@@ -15,17 +15,23 @@ float LoadingScene::currentTime = 12.0f;
 namespace {
 
 // The game's random numbers are the platform's, unchanged.
-long gameRandom() { return lrand48(); }
+long gameRandom() {
+    return lrand48();
+}
 
 // A number from [low, high): with the one picture of each family, always 1.
-int pictureIndex(int low, int high) { return low + static_cast<int>(gameRandom() % (high - low)); }
+int pictureIndex(int low, int high) {
+    return low + static_cast<int>(gameRandom() % (high - low));
+}
 
 }  // namespace
 
 std::unique_ptr<engine::Scene> LoadingScene::createScene() {
     return game::createSceneWith<LoadingScene>("LoadingScene");
 }
-std::unique_ptr<LoadingScene> LoadingScene::create() { return game::createLayer<LoadingScene>(); }
+std::unique_ptr<LoadingScene> LoadingScene::create() {
+    return game::createLayer<LoadingScene>();
+}
 
 bool LoadingScene::init() {
     // This screen orders its opening its own way: no banner, a listener that lets touches through,
@@ -36,7 +42,8 @@ bool LoadingScene::init() {
     interstitialClosed = false;
     game::host::requestNewInterstitial();
 
-    background = addPicture(this, "loading scene/bg/" + std::to_string(pictureIndex(1, 2)) + ".png", centre(), 0);
+    background =
+        addPicture(this, "loading scene/bg/" + std::to_string(pictureIndex(1, 2)) + ".png", centre(), 0);
     loadingText = addPicture(this, "loading scene/loading.png", {490.1409f, 131.31026f}, 0);
     progressBar = addPicture(this, "loading scene/bar/" + std::to_string(pictureIndex(1, 2)) + ".png",
                              {223.4371f, 91.31032f}, 0);
@@ -85,11 +92,15 @@ bool LoadingScene::onTouchBegan(const engine::Touch&) {
     return true;
 }
 
-void LoadingScene::onTouchEnded(const engine::Touch&) { resumeIfThisTouchPaused(); }
+void LoadingScene::onTouchEnded(const engine::Touch&) {
+    resumeIfThisTouchPaused();
+}
 
 // A touch the system takes away (a full-screen advertisement does exactly that) lets the screen go on,
 // like a lifted finger; otherwise the countdown would stay frozen for good.
-void LoadingScene::onTouchCancelled(const engine::Touch&) { resumeIfThisTouchPaused(); }
+void LoadingScene::onTouchCancelled(const engine::Touch&) {
+    resumeIfThisTouchPaused();
+}
 
 void LoadingScene::resumeIfThisTouchPaused() {
     if (!pausedByTouch) return;

@@ -36,9 +36,6 @@ constexpr Vec2 kNozzle{460.56372f, 311.0003f};
 // The pointing hand sits up and to the right of what it points at.
 constexpr Vec2 kHandOffset{60, 60};
 
-std::string pictureOf(const std::string& family, int n) {
-    return family + std::to_string(n) + ".png";
-}
 std::string machinePicture(int fruit, const char* name) {
     return std::string(kFolder) + "machine/" + kFruitFolders[fruit - 1] + "/" + name;
 }
@@ -57,28 +54,30 @@ std::unique_ptr<PreparationScene> PreparationScene::create() {
 
 bool PreparationScene::init() {
     if (!openBuild({.swallowTouches = true, .banner = true})) return false;
-    const std::string pre = kFolder;
     const int fruit = MixtureScene::fruitSelect;
 
-    background = addPicture(this, pre + "bg.png", centre(), 0);
-    machine = addPicture(this, pre + "machine/machine.png", {493.52112f, 228.00002f}, 11);
-    coneRack = addPicture(this, pre + "cone-rack.png", {827.3237f, 168.00006f}, 11);
-    machineOverlay = addPicture(this, pre + "machine/1.png", {459.71817f, 322.00006f}, 12);
-    handle = addPicture(this, pre + "machine/handle.png", {458.87332f, 315.99994f}, 13);
+    background = addPicture(this, "prepration scene/bg.png", centre(), 0);
+    machine = addPicture(this, "prepration scene/machine/machine.png", {493.52112f, 228.00002f}, 11);
+    coneRack = addPicture(this, "prepration scene/cone-rack.png", {827.3237f, 168.00006f}, 11);
+    machineOverlay = addPicture(this, "prepration scene/machine/1.png", {459.71817f, 322.00006f}, 12);
+    handle = addPicture(this, "prepration scene/machine/handle.png", {458.87332f, 315.99994f}, 13);
     handle->setAnchorPoint({0.5f, 0});  // it turns about its bottom centre, above the nozzle
-    machineFrontA = addPicture(this, pre + "machine/front.png", {655.77466f, 337.9999f}, 20);
-    machineFrontB = addPicture(this, pre + "machine/front.png", {670.9859f, 289.9999f}, 20);
+    machineFrontA = addPicture(this, "prepration scene/machine/front.png", {655.77466f, 337.9999f}, 20);
+    machineFrontB = addPicture(this, "prepration scene/machine/front.png", {670.9859f, 289.9999f}, 20);
 
-    iceBasket = addPicture(this, pre + "machine/ice cubes/basket.png", kBasketHome, 23);
-    iceCube1 = addPicture(iceBasket, pre + "machine/ice cubes/1.png", {63.380417f, 62.999954f}, 24);
-    iceCube2 = addPicture(iceBasket, pre + "machine/ice cubes/2.png", {117.46492f, 63.999954f}, 24);
-    iceBasketFront = addPicture(iceBasket, pre + "machine/ice cubes/front.png", {90.42267f, 37}, 25);
+    iceBasket = addPicture(this, "prepration scene/machine/ice cubes/basket.png", kBasketHome, 23);
+    iceCube1 =
+        addPicture(iceBasket, "prepration scene/machine/ice cubes/1.png", {63.380417f, 62.999954f}, 24);
+    iceCube2 =
+        addPicture(iceBasket, "prepration scene/machine/ice cubes/2.png", {117.46492f, 63.999954f}, 24);
+    iceBasketFront =
+        addPicture(iceBasket, "prepration scene/machine/ice cubes/front.png", {90.42267f, 37}, 25);
 
     // The bowl waits off the left edge until the ice is in.
-    bowl = addPicture(this, pictureOf("freeze scene/bowl/", fruit), kBowlWaiting, 23);
-    pouringBowl = addPicture(this, pre + "bowl/bowl.png", kBowlOverMachine, 23);
+    bowl = addPicture(this, game::numbered("freeze scene/bowl/%d.png", fruit), kBowlWaiting, 23);
+    pouringBowl = addPicture(this, "prepration scene/bowl/bowl.png", kBowlOverMachine, 23);
     pouringBowl->setVisible(false);
-    pouringBowlFront = addPicture(pouringBowl, pre + "bowl/front.png", {67.60562f, 58.99991f}, 25);
+    pouringBowlFront = addPicture(pouringBowl, "prepration scene/bowl/front.png", {67.60562f, 58.99991f}, 25);
     pouringBowlFront->setVisible(false);
     for (int f = 1; f <= kFruits; ++f) {
         fruitPaste[f - 1] =
@@ -95,15 +94,15 @@ bool PreparationScene::init() {
 
     indicationHand = addPointingHand({725.07025f, 407.00015f}, 30);
 
-    choicePanel = addPicture(this, pre + "grid.png", {430.98596f, 300.0003f}, 21);
+    choicePanel = addPicture(this, "prepration scene/grid.png", {430.98596f, 300.0003f}, 21);
     choicePanel->setVisible(false);
-    coneIcon = addPicture(this, pre + "cone'.png", {308.45074f, 324.00027f}, 21);
+    coneIcon = addPicture(this, "prepration scene/cone'.png", {308.45074f, 324.00027f}, 21);
     coneIcon->setVisible(false);
     coneIcon->runAction(game::pulse(0.7f, 0.9f, 1));
-    cupIcon = addPicture(this, pre + "cup.png", {543.38043f, 324.00027f}, 21);
+    cupIcon = addPicture(this, "prepration scene/cup.png", {543.38043f, 324.00027f}, 21);
     cupIcon->setVisible(false);
     cupIcon->runAction(game::pulse(0.7f, 0.9f, 1));
-    itemsFrame = addPicture(this, pre + "grid items/grid.png", {52.39447f, 259.00037f}, 21);
+    itemsFrame = addPicture(this, "prepration scene/grid items/grid.png", {52.39447f, 259.00037f}, 21);
     itemsFrame->setVisible(false);
     itemsFrame->setFlippedX(true);  // the panel hangs from the left edge
 
@@ -112,37 +111,39 @@ bool PreparationScene::init() {
     cupList = addDesignList(90, "grid items/cup/", cupItems);
 
     // Last visit's designs wait hidden under the nozzle until this visit's choice.
-    coneBase =
-        addPicture(this, pictureOf(pre + "cup n cones/cone/", coneSelect), {458.02814f, 137.00009f}, 22);
+    coneBase = addPicture(this, game::numbered("prepration scene/cup n cones/cone/%d.png", coneSelect),
+                          {458.02814f, 137.00009f}, 22);
     coneBase->setVisible(false);
-    coneCream = addPicture(coneBase, pictureOf(pre + "material/cream/", fruit), {51.549164f, 141.00006f}, 21);
+    coneCream = addPicture(coneBase, game::numbered("prepration scene/material/cream/%d.png", fruit),
+                           {51.549164f, 141.00006f}, 21);
     coneCream->setScale(0);
     coneCream->setAnchorPoint({0.5f, 0});  // grows upwards out of the cone
-    cupBase = addPicture(this, pictureOf(pre + "cup n cones/cup/", cupSelect), {460.56317f, 101.00006f}, 22);
+    cupBase = addPicture(this, game::numbered("prepration scene/cup n cones/cup/%d.png", cupSelect),
+                         {460.56317f, 101.00006f}, 22);
     cupBase->setVisible(false);
-    cupCream =
-        addPicture(cupBase, pictureOf(pre + "material/cupcream/", fruit), {103.94345f, 129.00005f}, 21);
+    cupCream = addPicture(cupBase, game::numbered("prepration scene/material/cupcream/%d.png", fruit),
+                          {103.94345f, 129.00005f}, 21);
     cupCream->setScale(0);
     cupCream->setAnchorPoint({0.5f, 0});
 
     // A drop at the nozzle: built and animated once, never shown.
-    creamDrop = addPicture(this, pre + "material/1.png", kNozzle, 20);
+    creamDrop = addPicture(this, "prepration scene/material/1.png", kNozzle, 20);
     creamDrop->setScale(0.8f);
     creamDrop->setVisible(false);
-    creamDrop->runAction(
-        engine::sequence(engine::callback([this, pre] { changetexture(creamDrop, pre + "material/1.png"); }),
-                         engine::delay(0.1f),
-                         engine::callback([this, pre] { changetexture(creamDrop, pre + "material/2.png"); }),
-                         engine::delay(0.2f)));
+    creamDrop->runAction(engine::sequence(
+        engine::callback([this] { changetexture(creamDrop, "prepration scene/material/1.png"); }),
+        engine::delay(0.1f),
+        engine::callback([this] { changetexture(creamDrop, "prepration scene/material/2.png"); }),
+        engine::delay(0.2f)));
 
-    creamStream = addPicture(this, pre + "material/liquid/1.png", kNozzle, 20);
+    creamStream = addPicture(this, "prepration scene/material/liquid/1.png", kNozzle, 20);
     creamStream->setScale(0);
     creamStream->setAnchorPoint({0.5f, 1});  // hangs from the nozzle and grows downwards
     creamStream->setVisible(false);
     creamStream->runAction(engine::sequence(
-        engine::callback([this, pre] { changetexture(creamStream, pre + "material/liquid/1.png"); }),
+        engine::callback([this] { changetexture(creamStream, "prepration scene/material/liquid/1.png"); }),
         engine::delay(0.1f),
-        engine::callback([this, pre] { changetexture(creamStream, pre + "material/liquid/2.png"); }),
+        engine::callback([this] { changetexture(creamStream, "prepration scene/material/liquid/2.png"); }),
         engine::delay(0.2f)));
 
     nextButton = addNextButton({878.873f, 68}, 20, [this](engine::Node* sender) { menuNextBack(sender); });
@@ -173,8 +174,8 @@ engine::ScrollList* PreparationScene::addDesignList(float extraContentHeight, co
     const float x = visibleSize.width * 0.01f + 120;
     float y = visibleSize.height * 0.1f;
     for (int design = 1; design <= kDesigns; ++design) {
-        engine::ImageNode* item =
-            addPicture(raw->content(), pictureOf(std::string(kFolder) + itemFolder, design), {x, y}, 0);
+        engine::ImageNode* item = addPicture(
+            raw->content(), game::numbered(std::string(kFolder) + itemFolder + "%d.png", design), {x, y}, 0);
         item->setScale(0.9f);
         item->setTag(design);
         items.push_back(item);
@@ -302,7 +303,7 @@ void PreparationScene::onTouchEnded(const engine::Touch&) {
 
 void PreparationScene::chooseCone(int design) {
     coneBase->setVisible(true);
-    changetexture(coneBase, pictureOf(std::string(kFolder) + "cup n cones/cone/", design));
+    changetexture(coneBase, game::numbered("prepration scene/cup n cones/cone/%d.png", design));
     game::writeOrderState(coneSelect, design, "coneSelect");
     game::writeOrderState(coneclick, true, "coneclick");
     game::writeOrderState(cupclick, false, "cupclick");
@@ -314,7 +315,7 @@ void PreparationScene::chooseCone(int design) {
 // Unlike a cone, a cup design always makes the next pull a first pull, even after the filling.
 void PreparationScene::chooseCup(int design) {
     cupBase->setVisible(true);
-    changetexture(cupBase, pictureOf(std::string(kFolder) + "cup n cones/cup/", design));
+    changetexture(cupBase, game::numbered("prepration scene/cup n cones/cup/%d.png", design));
     game::writeOrderState(cupSelect, design, "cupSelect");
     game::writeOrderState(coneclick, false, "coneclick");
     game::writeOrderState(cupclick, true, "cupclick");

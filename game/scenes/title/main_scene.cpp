@@ -8,11 +8,19 @@
 
 using engine::Vec2;
 
-std::unique_ptr<engine::Scene> MainScene::createScene() { return game::createSceneWith<MainScene>("MainScene"); }
-std::unique_ptr<MainScene> MainScene::create() { return game::createLayer<MainScene>(); }
+std::unique_ptr<engine::Scene> MainScene::createScene() {
+    return game::createSceneWith<MainScene>("MainScene");
+}
+std::unique_ptr<MainScene> MainScene::create() {
+    return game::createLayer<MainScene>();
+}
 
-const char* MainScene::storePage() { return game::host::storePageAddress(); }
-const char* MainScene::moreApps() { return game::host::moreAppsAddress(); }
+const char* MainScene::storePage() {
+    return game::host::storePageAddress();
+}
+const char* MainScene::moreApps() {
+    return game::host::moreAppsAddress();
+}
 
 bool MainScene::init() {
     if (!openBuild({.swallowTouches = true, .banner = true})) return false;
@@ -32,7 +40,8 @@ bool MainScene::init() {
     cone6 = addPicture(railing, "main scene/cone/6.png", {599.9999f, 164.00006f}, 3);
 
     titleLogo = addPicture(this, "main scene/title.png", {338.0282f, 332.00006f}, 10);
-    titleLogo->runAction(engine::repeatForever(engine::sequence(engine::rotateTo(1, -10), engine::rotateTo(1, 10))));
+    titleLogo->runAction(
+        engine::repeatForever(engine::sequence(engine::rotateTo(1, -10), engine::rotateTo(1, 10))));
 
     playButton = addPicture(this, "main scene/play.png", {121.69031f, 114.00008f}, 13);
     playButton->runAction(game::pulse(0.7f, 0.9f, 1));
@@ -47,7 +56,8 @@ bool MainScene::init() {
     popupNo = addPicture(exitPopup, "loading scene/popup/no.png", {472.7465f, 107.917206f}, 4);
     popupMore = addPicture(exitPopup, "loading scene/popup/more.png", {468.4366f, 181.08598f}, 4);
     popupRate = addPicture(exitPopup, "loading scene/popup/rate.png", {649.84503f, 107.917206f}, 4);
-    for (engine::ImageNode* b : {popupYes, popupNo, popupMore, popupRate}) b->runAction(game::pulse(0.9f, 1, 0.8f));
+    for (engine::ImageNode* b : {popupYes, popupNo, popupMore, popupRate})
+        b->runAction(game::pulse(0.9f, 1, 0.8f));
     return true;
 }
 
@@ -55,8 +65,12 @@ bool MainScene::onTouchBegan(const engine::Touch& touch) {
     const Vec2 p = touch.location;
     // Popup buttons are tested in the popup's own coordinates; their boxes include the pulse.
     const Vec2 inPopup = exitPopup->convertToNodeSpace(p);
-    auto popupHit = [&](engine::ImageNode* b) { return exitPopup->isVisible() && b->boundingBox().contains(inPopup); };
-    auto titleHit = [&](engine::ImageNode* b) { return !exitPopup->isVisible() && b->boundingBox().contains(p); };
+    auto popupHit = [&](engine::ImageNode* b) {
+        return exitPopup->isVisible() && b->boundingBox().contains(inPopup);
+    };
+    auto titleHit = [&](engine::ImageNode* b) {
+        return !exitPopup->isVisible() && b->boundingBox().contains(p);
+    };
 
     if (popupHit(popupYes)) {
         playEffect("Sounds/click.mp3");
@@ -91,4 +105,6 @@ bool MainScene::onTouchBegan(const engine::Touch& touch) {
     return true;
 }
 
-void MainScene::onKeyReleased(int) { exitPopup->setVisible(true); }
+void MainScene::onKeyReleased(int) {
+    exitPopup->setVisible(true);
+}
