@@ -2,7 +2,9 @@
 
 #include "game/scenes/decoration/decoration_scene.h"
 #include "game/scenes/eating/eating_scene.h"
+#include "game/scenes/freezing/freez_juice_scene.h"
 #include "game/scenes/machine/preparation_scene.h"
+#include "game/scenes/mixing/mixture_scene.h"
 #include "game/scenes/title/main_scene.h"
 
 namespace e2e {
@@ -28,6 +30,25 @@ class Moves {
 void title(const MainScene& s, Moves& m) {
     m.tap(s.playButton);
     if (s.exitPopup && s.exitPopup->isVisible()) m.tap(s.popupNo);
+}
+
+void mixing(const MixtureScene& s, Moves& m) {
+    m.tap(s.flavorBasket);
+    if (s.flavorList && s.flavorList->isVisible()) m.tapAll(s.gridItems);
+    const engine::Node* intoTheJuicer[] = {s.flavorItem, s.sugarPacket, s.egg1, s.egg2, s.egg3, s.milkPack};
+    for (const engine::Node* n : intoTheJuicer) m.drag(n, s.juicerOpening);
+    m.drag(s.scissors, s.sugarPacket);
+    m.tap(s.juicerButton);
+    m.drag(s.juicer, s.bowl);
+    m.tap(s.nextButton);
+}
+
+void freezing(const FreezJuiceScene& s, Moves& m) {
+    m.tap(s.freezerDoor);
+    m.drag(s.bowl, s.freezer);
+    m.drag(s.bowl, s.railing);
+    m.tap(s.offSwitch);
+    m.tap(s.nextButton);
 }
 
 void machine(const PreparationScene& s, Moves& m) {
@@ -73,6 +94,8 @@ std::vector<Move> helpfulMoves(const engine::Scene& running) {
     if (running.children().empty()) return {};
     const engine::Node* layer = running.children().front().get();
     if (const auto* s = dynamic_cast<const MainScene*>(layer)) title(*s, m);
+    if (const auto* s = dynamic_cast<const MixtureScene*>(layer)) mixing(*s, m);
+    if (const auto* s = dynamic_cast<const FreezJuiceScene*>(layer)) freezing(*s, m);
     if (const auto* s = dynamic_cast<const PreparationScene*>(layer)) machine(*s, m);
     if (const auto* s = dynamic_cast<const DecorationScene*>(layer)) decoration(*s, m);
     if (const auto* s = dynamic_cast<const EatingScene*>(layer)) eating(*s, m);
