@@ -15,6 +15,9 @@
 #include <sstream>
 #include <vector>
 
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/ttf/ttf_font_rasterizer.h"
 #include "tests/e2e/random_play.h"
 
 namespace {
@@ -49,6 +52,7 @@ int main(int argc, char** argv) {
     e2e::PlayOptions options;
     std::string replayPath;
     bool soak = false;
+    bool pixels = false;
     options.roundInputs = 150;
     options.dataDir = (std::filesystem::temp_directory_path() / "frosty-random-play").string();
     options.failureDir = ".";
@@ -61,8 +65,25 @@ int main(int argc, char** argv) {
     app.add_option("--failure-dir", options.failureDir, "Where a failing round's script is written");
     app.add_flag("--soak", soak,
                  "One game from the title (restarted only when it exits); memory at each treat's end");
+    app.add_flag("--pixels", pixels,
+                 "Draw with offscreen GL, so textures and surfaces are really made and freed");
     app.add_option("--replay", replayPath, "Play one saved round with the checks")->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
+
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::TtfFontRasterizer> fonts;
+    if (pixels) {
+        window = engine::SdlWindow::create({.video = engine::SdlVideoMode::Offscreen});
+        if (window) renderer = engine::GlRenderer::create({});
+        if (!renderer) {
+            std::fprintf(stderr, "no offscreen GL here\n");
+            return 2;
+        }
+        fonts = std::make_unique<engine::TtfFontRasterizer>();
+        options.renderer = renderer.get();
+        options.fonts = fonts.get();
+    }
 
     if (!replayPath.empty()) {
         std::ifstream in(replayPath);
@@ -74,7 +95,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s: %s\n", replayPath.c_str(), error.c_str());
             return 2;
         }
-        const e2e::PlayReport report = e2e::replay(round, options.dataDir);
+        const e2e::PlayReport report = e2e::replay(round, options.dataDir, options.renderer, options.fonts);
         std::printf("%s", report.summary().c_str());
         return report.ok() ? 0 : 1;
     }

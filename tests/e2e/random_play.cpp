@@ -313,8 +313,12 @@ std::string format(const char* fmt, auto... args) {
 
 class Game {
   public:
-    Game(const Round& round, const std::string& dataDir, PlayReport& report, const PlayOptions* options,
-         long& treatsSoFar, long inputsSoFar)
+    struct Services {
+        engine::Renderer* renderer = nullptr;
+        engine::FontRasterizer* fonts = nullptr;
+    };
+    Game(const Round& round, const std::string& dataDir, Services services, PlayReport& report,
+         const PlayOptions* options, long& treatsSoFar, long inputsSoFar)
         : round_(round),
           report_(report),
           options_(options),
@@ -350,7 +354,7 @@ class Game {
             .onHostCommand = [this](const std::vector<std::string>& words) { return answerHost(words); },
             .onProblem = [this](const std::string& problem) { fail("the script: " + problem); },
         });
-        runner.setServices({.renderer = nullptr, .audio = &silence_, .fonts = nullptr});
+        runner.setServices({.renderer = services.renderer, .audio = &silence_, .fonts = services.fonts});
         runner.onSceneStarted = [this](const engine::Scene& scene) { sceneStarted(scene.name()); };
         runner.exitHandler = [this](int status) {
             if (status != 0) fail("the game exited with status " + std::to_string(status));
@@ -722,8 +726,11 @@ void finishFailure(PlayReport& report, Round round, const std::string& why, cons
     if (!liveFile.empty()) {
         closeLiveScript();
         std::string error;
-        const std::string origin = round.origin;
-        if (parseReplayFile(readFileText(liveFile), round, error)) round.origin = origin;
+        const Round started = round;
+        if (parseReplayFile(readFileText(liveFile), round, error)) {
+            round.origin = started.origin;
+            round.pixels = started.pixels;
+        }
         std::string name;
         for (const char ch : round.origin)
             if (ch != ',') name += ch == ' ' ? '-' : ch;
@@ -783,7 +790,8 @@ bool parseReplayFile(const std::string& text, Round& round, std::string& error) 
 }
 
 std::string replayCommand(const Round& round, const std::string& path) {
-    std::string out = std::string(FROSTY_PROGRAM) + " --headless --no-pixels --trace --start " + round.screen;
+    std::string out = std::string(FROSTY_PROGRAM) + " --headless" + (round.pixels ? "" : " --no-pixels") +
+                      " --trace --start " + round.screen;
     for (const auto& [name, value] : round.settings) out += " --set " + name + "=" + value;
     return out + " --script " + path;
 }
@@ -821,7 +829,8 @@ std::string PlayReport::summary() const {
         const std::size_t from = printedFrom(script);
         out << "FAILED: " << failure << "\n"
             << "replay it with:\n  " << replayCommand(failingRound, file) << "\n"
-            << "or, with the same checks:\n  frosty-random-play --replay " << file << "\n"
+            << "or, with the same checks:\n  frosty-random-play --replay " << file
+            << (failingRound.pixels ? " --pixels" : "") << "\n"
             << "--- " << file << (from == 0 ? "" : ", its last lines") << " ---\n"
             << script.substr(from) << "---\n";
     }
@@ -854,7 +863,9 @@ PlayReport play(const PlayOptions& options) {
             "seed " + std::to_string(options.seed) + ", round " + std::to_string(report.rounds + 1);
         ++report.rounds;
         openLiveScript(liveFile, replayFile(round));
-        Game game(round, options.dataDir, report, &options, treats, report.inputs);
+        round.pixels = options.renderer != nullptr;
+        Game game(round, options.dataDir, {options.renderer, options.fonts}, report, &options, treats,
+                  report.inputs);
         const long inputsAtStart = report.inputs;
         auto roundOver = [&] {
             return (options.roundInputs > 0 && report.inputs - inputsAtStart >= options.roundInputs) ||
@@ -876,12 +887,13 @@ PlayReport play(const PlayOptions& options) {
     return report;
 }
 
-PlayReport replay(const Round& round, const std::string& dataDir) {
+PlayReport replay(const Round& round, const std::string& dataDir, engine::Renderer* renderer,
+                  engine::FontRasterizer* fonts) {
     watchForDeath();
     PlayReport report;
     report.rounds = 1;
     long treats = 0;
-    Game game(round, dataDir, report, nullptr, treats, 0);
+    Game game(round, dataDir, {renderer, fonts}, report, nullptr, treats, 0);
     Round played = round;
     played.lines.clear();
     for (const std::string& line : round.lines) {

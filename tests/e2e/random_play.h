@@ -23,6 +23,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Renderer;
+class FontRasterizer;
+}  // namespace engine
+
 namespace e2e {
 
 // One start of the game and what was played on it.
@@ -31,6 +36,7 @@ struct Round {
     std::vector<std::pair<std::string, std::string>> settings;  // order-state values set before the start
     std::vector<std::string> lines;                             // the script, one command a line
     std::string origin;                                         // "seed 7, round 3": where it came from
+    bool pixels = false;                                        // played with a renderer that draws
 };
 
 // The round as a file the desktop program and the replay mode both read: the start and the values
@@ -60,6 +66,10 @@ struct PlayOptions {
     std::string dataDir;     // the game's writable folder
     std::string failureDir;  // where a failing round's replay file is written ("" : not written)
     std::function<void(const TreatEnd&)> onTreatEnd;
+    // What draws: nothing (no pixels, the fastest) or a real renderer and its fonts, whose textures and
+    // surfaces the game then really makes and frees.
+    engine::Renderer* renderer = nullptr;
+    engine::FontRasterizer* fonts = nullptr;
 };
 
 struct Counts {
@@ -90,6 +100,7 @@ struct PlayReport {
 
 PlayReport play(const PlayOptions& options);
 // Plays one round as given, with the same checks.
-PlayReport replay(const Round& round, const std::string& dataDir);
+PlayReport replay(const Round& round, const std::string& dataDir, engine::Renderer* renderer = nullptr,
+                  engine::FontRasterizer* fonts = nullptr);
 
 }  // namespace e2e

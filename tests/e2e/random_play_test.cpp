@@ -21,7 +21,9 @@ struct Seed {
     double gameSeconds;
 };
 
-void PrintTo(const Seed& s, std::ostream* os) { *os << "seed " << s.seed << ", " << s.gameSeconds << " s"; }
+void PrintTo(const Seed& s, std::ostream* os) {
+    *os << "seed " << s.seed << ", " << s.gameSeconds << " s";
+}
 
 class RandomPlayTest : public ::testing::TestWithParam<Seed> {};
 

@@ -7,8 +7,8 @@
 // immutable attribute (when the file system has it) stops root itself; a full disk is the file-size
 // limit, which cuts a write part-way through exactly as a full card does.
 #include <fcntl.h>
-#include <linux/fs.h>
 #include <grp.h>
+#include <linux/fs.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
@@ -97,7 +97,9 @@ struct Case {
     Left left = Left::NewPicture;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr fs::perms kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
                                 fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
