@@ -22,6 +22,10 @@
 
 namespace {
 
+// Above this the resident memory grows with treats: a few pages a treat, more than the allocator's
+// own unevenness over a handful of treats.
+constexpr double kGrowingKiBPerTreat = 16;
+
 // Resident memory of this process in KiB.
 long residentKiB() {
     std::ifstream statm("/proc/self/statm");
@@ -120,13 +124,23 @@ int main(int argc, char** argv) {
     const e2e::PlayReport report = e2e::play(options);
     std::printf("%s", report.summary().c_str());
     if (soak) {
+        // The first treats load the pictures of the designs they use; what comes after must be flat.
         const std::size_t half = treats.size() / 2;
         const std::vector<double> laterTreats(treats.begin() + static_cast<long>(half), treats.end());
         const std::vector<double> laterKib(kib.begin() + static_cast<long>(half), kib.end());
+        const double later = slope(laterTreats, laterKib);
         std::printf(
             "resident memory slope: %.2f KiB per treat over %zu treats, %.2f KiB per treat over the later "
             "half\n",
-            slope(treats, kib), treats.size(), slope(laterTreats, laterKib));
+            slope(treats, kib), treats.size(), later);
+        if (treats.size() < 4) {
+            std::printf("too few treats to tell a slope\n");
+            return 1;
+        }
+        if (later > kGrowingKiBPerTreat) {
+            std::printf("memory grows with treats\n");
+            return 1;
+        }
     }
     return report.ok() ? 0 : 1;
 }
