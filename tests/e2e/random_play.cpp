@@ -70,11 +70,22 @@ constexpr std::size_t kNodeSlack = 64;
 constexpr std::size_t kActionsPerNode = 4;
 // Each effect emits at most its description's maximum; a screen has a few effects.
 constexpr std::size_t kMostParticles = 20000;
+// With a renderer that draws, the driver's memory is the game's too. All the pictures of the asset
+// tree, decoded, with their copies in the driver and the table's surfaces, come to well under this.
+constexpr long kMostGrowthKiB = 128 * 1024;
 // Each picture of the asset tree once, and a few that are made by the program or asked for in vain.
 constexpr std::size_t kTextureSlack = 16;
 // Longer than any transition (0.5 s) or any honest freeze.
 constexpr double kLongestSwitch = 3.0;
 constexpr double kLongestPauseWithoutFinger = 3.0;
+
+// Resident memory of this process in KiB.
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 std::size_t picturesInAssetTree() {
     std::size_t n = 0;
@@ -370,6 +381,7 @@ class Game {
         if (runner.view()) runner.view()->setFrameSize({kCanvasWidth, kCanvasHeight});
         platform_->runFrames(1);  // as the desktop program does: the first scene runs before the script
         report_.frames += 1;
+        if (services.renderer && measuresMemory()) residentAtStart_ = residentKiB();
         checkStep();
     }
 
@@ -547,6 +559,12 @@ class Game {
         if (c.actions > kActionsPerNode * c.nodes + kNodeSlack)
             fail(std::to_string(c.actions) + " running actions on " + std::to_string(c.nodes) + " nodes");
         if (c.particles > kMostParticles) fail(std::to_string(c.particles) + " live particles");
+        if (residentAtStart_) {
+            const long grown = residentKiB() - *residentAtStart_;
+            if (grown > kMostGrowthKiB)
+                fail("the resident memory has grown by " + std::to_string(grown / 1024) +
+                     " MiB since the start");
+        }
         static const std::size_t pictures = picturesInAssetTree();
         if (c.textures > pictures + kTextureSlack)
             fail(std::to_string(c.textures) + " textures in the cache, for " + std::to_string(pictures) +
@@ -574,6 +592,7 @@ class Game {
     bool visitCounted_ = false;
     Counts built_;
     std::optional<double> pauseSince_;
+    std::optional<long> residentAtStart_;
     std::optional<long> pendingSince_;
     long sceneStartFrame_ = 0;
 };
@@ -744,12 +763,21 @@ void finishFailure(PlayReport& report, Round round, const std::string& why, cons
 
 }  // namespace
 
+bool measuresMemory() {
+#ifdef FROSTY_SANITIZED
+    return false;
+#else
+    return true;
+#endif
+}
+
 // --- replay files ----------------------------------------------------------------------------------
 
 std::string replayFile(const Round& round) {
     std::string out;
     if (!round.origin.empty()) out += "# random play: " + round.origin + "\n";
     out += "# start " + round.screen + "\n";
+    if (round.pixels) out += "# pixels\n";
     for (const auto& [name, value] : round.settings) out += "# set " + name + "=" + value + "\n";
     for (const std::string& line : round.lines) out += line + "\n";
     return out;
@@ -774,6 +802,8 @@ bool parseReplayFile(const std::string& text, Round& round, std::string& error) 
                 return false;
             }
             round.settings.emplace_back(pair.substr(0, eq), pair.substr(eq + 1));
+        } else if (line == "# pixels") {
+            round.pixels = true;
         } else if (line.rfind("# random play: ", 0) == 0) {
             round.origin = line.substr(15);
         } else if (!line.empty() && line[0] != '#') {

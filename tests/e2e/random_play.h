@@ -40,7 +40,8 @@ struct Round {
 };
 
 // The round as a file the desktop program and the replay mode both read: the start and the values
-// as comment lines ("# start S", "# set name=value"), then the script.
+// as comment lines ("# start S", "# set name=value", "# pixels" for a round played with a renderer
+// that draws), then the script.
 std::string replayFile(const Round& round);
 // Reads such a file back; false (with `error` set) when the start lines or the script are wrong.
 bool parseReplayFile(const std::string& text, Round& round, std::string& error);
@@ -97,6 +98,10 @@ struct PlayReport {
     // Several lines: inputs, time, rounds, treats, screens, and the failure with its replay.
     std::string summary() const;
 };
+
+// Whether a round played with a renderer that draws also bounds the resident memory; not under the
+// sanitizers, whose own bookkeeping keeps freed memory for a while.
+bool measuresMemory();
 
 PlayReport play(const PlayOptions& options);
 // Plays one round as given, with the same checks.

@@ -1,6 +1,10 @@
 // Random play on every screen for a few minutes of game time, and the replays of faults it once found.
 #include "tests/e2e/random_play.h"
 
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/ttf/ttf_font_rasterizer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -71,7 +75,19 @@ TEST_P(RandomPlayReplayTest, PassesEveryCheck) {
     e2e::Round round;
     std::string error;
     ASSERT_TRUE(e2e::parseReplayFile(text.str(), round, error)) << error;
-    const e2e::PlayReport report = e2e::replay(round, dataDir("replay"));
+    // A round played with pixels is replayed with them: offscreen GL, as a headless run draws.
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::TtfFontRasterizer> fonts;
+    if (round.pixels) {
+        if (!e2e::measuresMemory())
+            GTEST_SKIP() << "the sanitizers keep freed memory: resident memory tells nothing";
+        window = engine::SdlWindow::create({.video = engine::SdlVideoMode::Offscreen});
+        if (window) renderer = engine::GlRenderer::create({});
+        if (!renderer) GTEST_SKIP() << "no offscreen GL here";
+        fonts = std::make_unique<engine::TtfFontRasterizer>();
+    }
+    const e2e::PlayReport report = e2e::replay(round, dataDir("replay"), renderer.get(), fonts.get());
     EXPECT_TRUE(report.ok()) << report.summary();
 }
 
