@@ -6,7 +6,6 @@
 //   frosty-random-play --replay random-play-seed-7-round-3.txt
 //
 // Status 0 when every check held, 1 when one failed (the replay script is printed), 2 for bad flags.
-#include <unistd.h>
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
@@ -25,14 +24,6 @@ namespace {
 // Above this the resident memory grows with treats: a few pages a treat, more than the allocator's
 // own unevenness over a handful of treats.
 constexpr double kGrowingKiBPerTreat = 16;
-
-// Resident memory of this process in KiB.
-long residentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (sysconf(_SC_PAGESIZE) / 1024);
-}
 
 // Least-squares slope of y over x.
 double slope(const std::vector<double>& x, const std::vector<double>& y) {
@@ -114,7 +105,7 @@ int main(int argc, char** argv) {
         options.roundInputs = 0;
         std::printf("treat  game-seconds  inputs  resident-KiB\n");
         options.onTreatEnd = [&](const e2e::TreatEnd& end) {
-            const long rss = residentKiB();
+            const long rss = e2e::residentKiB();
             treats.push_back(static_cast<double>(end.treat));
             kib.push_back(static_cast<double>(rss));
             std::printf("%5ld  %12.1f  %6ld  %12ld\n", end.treat, end.gameSeconds, end.inputs, rss);

@@ -79,14 +79,6 @@ constexpr std::size_t kTextureSlack = 16;
 constexpr double kLongestSwitch = 3.0;
 constexpr double kLongestPauseWithoutFinger = 3.0;
 
-// Resident memory of this process in KiB.
-long residentKiB() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
-}
-
 std::size_t picturesInAssetTree() {
     std::size_t n = 0;
     std::error_code ec;
@@ -762,6 +754,13 @@ void finishFailure(PlayReport& report, Round round, const std::string& why, cons
 }
 
 }  // namespace
+
+long residentKiB() {
+    std::ifstream statm("/proc/self/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * (::sysconf(_SC_PAGESIZE) / 1024);
+}
 
 bool measuresMemory() {
 #ifdef FROSTY_SANITIZED

@@ -99,6 +99,9 @@ struct PlayReport {
     std::string summary() const;
 };
 
+// Resident memory of this process in KiB.
+long residentKiB();
+
 // Whether a round played with a renderer that draws also bounds the resident memory; not under the
 // sanitizers, whose own bookkeeping keeps freed memory for a while.
 bool measuresMemory();
