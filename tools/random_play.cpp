@@ -103,19 +103,22 @@ int main(int argc, char** argv) {
     if (soak) {
         options.everyScreen = false;
         options.roundInputs = 0;
-        std::printf("treat  game-seconds  inputs  resident-KiB\n");
+        options.warmTextures = true;
+        std::printf("treat  game-seconds  inputs  textures  resident-KiB\n");
         options.onTreatEnd = [&](const e2e::TreatEnd& end) {
             const long rss = e2e::residentKiB();
             treats.push_back(static_cast<double>(end.treat));
             kib.push_back(static_cast<double>(rss));
-            std::printf("%5ld  %12.1f  %6ld  %12ld\n", end.treat, end.gameSeconds, end.inputs, rss);
+            std::printf("%5ld  %12.1f  %6ld  %8zu  %12ld\n", end.treat, end.gameSeconds, end.inputs,
+                        end.textures, rss);
             std::fflush(stdout);
         };
     }
     const e2e::PlayReport report = e2e::play(options);
     std::printf("%s", report.summary().c_str());
     if (soak) {
-        // The first treats load the pictures of the designs they use; what comes after must be flat.
+        // Every picture is in the cache from the start; what is left to warm up is the allocator's and
+        // the driver's own. After the first half of the treats the memory must be flat.
         const std::size_t half = treats.size() / 2;
         const std::vector<double> laterTreats(treats.begin() + static_cast<long>(half), treats.end());
         const std::vector<double> laterKib(kib.begin() + static_cast<long>(half), kib.end());

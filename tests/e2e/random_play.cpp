@@ -79,13 +79,15 @@ constexpr std::size_t kTextureSlack = 16;
 constexpr double kLongestSwitch = 3.0;
 constexpr double kLongestPauseWithoutFinger = 3.0;
 
-std::size_t picturesInAssetTree() {
-    std::size_t n = 0;
+// Every picture of the asset tree, by its asset path.
+std::vector<std::string> picturesInAssetTree() {
+    std::vector<std::string> out;
     std::error_code ec;
     for (auto it = fs::recursive_directory_iterator(FROSTY_ASSET_DIR, ec); !ec && it != fs::end(it);
          it.increment(ec))
-        n += it->path().extension() == ".png";
-    return n;
+        if (it->path().extension() == ".png")
+            out.push_back(fs::relative(it->path(), FROSTY_ASSET_DIR).generic_string());
+    return out;
 }
 
 // --- the order state --------------------------------------------------------------------------------
@@ -373,6 +375,8 @@ class Game {
         if (runner.view()) runner.view()->setFrameSize({kCanvasWidth, kCanvasHeight});
         platform_->runFrames(1);  // as the desktop program does: the first scene runs before the script
         report_.frames += 1;
+        if (options && options->warmTextures)
+            for (const std::string& picture : picturesInAssetTree()) runner.textures().get(picture);
         if (services.renderer && measuresMemory()) residentAtStart_ = residentKiB();
         checkStep();
     }
@@ -486,8 +490,9 @@ class Game {
             ++treats_;
             ++report_.treats;
             if (options_ && options_->onTreatEnd)
-                options_->onTreatEnd(
-                    {treats_, static_cast<double>(report_.frames) * kStep, inputsBefore_ + report_.inputs});
+                options_->onTreatEnd({treats_, static_cast<double>(report_.frames) * kStep,
+                                      inputsBefore_ + report_.inputs,
+                                      engine::SceneRunner::instance().textures().size()});
         }
         previous_ = name;
         visitCounted_ = false;
@@ -557,7 +562,7 @@ class Game {
                 fail("the resident memory has grown by " + std::to_string(grown / 1024) +
                      " MiB since the start");
         }
-        static const std::size_t pictures = picturesInAssetTree();
+        static const std::size_t pictures = picturesInAssetTree().size();
         if (c.textures > pictures + kTextureSlack)
             fail(std::to_string(c.textures) + " textures in the cache, for " + std::to_string(pictures) +
                  " pictures in the asset tree");

@@ -53,6 +53,7 @@ struct TreatEnd {
     long treat = 0;  // 1 for the first
     double gameSeconds = 0;
     long inputs = 0;
+    std::size_t textures = 0;  // in the texture cache
 };
 
 struct PlayOptions {
@@ -67,6 +68,9 @@ struct PlayOptions {
     std::string dataDir;     // the game's writable folder
     std::string failureDir;  // where a failing round's replay file is written ("" : not written)
     std::function<void(const TreatEnd&)> onTreatEnd;
+    // Load every picture of the asset tree into the texture cache at each start, so that the memory a
+    // long game adds is not the cache filling with the designs the child happens to pick late.
+    bool warmTextures = false;
     // What draws: nothing (no pixels, the fastest) or a real renderer and its fonts, whose textures and
     // surfaces the game then really makes and frees.
     engine::Renderer* renderer = nullptr;
