@@ -10,7 +10,8 @@
 //   - Sounds are decoded once and kept per exact path: "Sounds/click.mp3" and "sounds/click.mp3" are
 //     two entries, as they are two files.
 //   - A path that is missing, unreadable or leaves the asset tree ("../", absolute) logs one line the
-//     first time and stays silent after that; it never stops the game.
+//     first time and stays silent after that; it never stops the game. A file shorter than its own
+//     header says (a WAV's RIFF size, an MP3's Info frame) plays as far as it goes, after one line.
 //
 // What it does not do
 //   - Pitch: SDL2_mixer cannot resample one channel on the fly, so a pitch other than 1 plays at
