@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "desktop/asset_folder.h"
 #include "game/app/order_state.h"
 #include "game/app/screens.h"
 
@@ -26,11 +27,16 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s steps");
     app.add_option("--script", o.script, "Scripted input for a headless run")->check(CLI::ExistingFile);
     app.add_flag("--trace", o.trace, "Print what the game does, one event a line, on standard output");
-    app.add_option("--assets", o.assets, "Folder of the game's pictures, sounds and font")->check(CLI::ExistingDirectory);
+    app.add_option("--assets", o.assets,
+                   "Folder of the game's pictures, sounds and font (default: " + defaultAssetFolder() + ")")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Folder the game writes its screenshot to");
-    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles it)");
-    app.add_option("--size", size, "Window size, WIDTHxHEIGHT (default 960x640)");
-    app.add_flag("--mute", o.mute, "No sound");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 or Alt+Enter toggles it)");
+    app.add_option("--size", size, "Window size, WIDTHxHEIGHT (default: as last time, else 960x640)");
+    app.add_flag(
+        "--letterbox", o.letterbox,
+        "Keep the picture's shape, with bars at the sides or above and below (default: fill the window)");
+    app.add_flag("--mute", o.mute, "Start with the sound off (M turns it on and off)");
     app.add_option("--start", o.start, "Begin at this screen (MainScene, LoadingScene, MixtureScene, …)");
     app.add_option("--set", o.sets, "Set a treat order variable first, NAME=VALUE (repeatable)");
     bool noBanner = false, noInterstitial = false, noPixels = false;
@@ -55,6 +61,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
         o.size = *parsed;
+        o.sizeGiven = true;
     }
     if (!game::isScreenName(o.start)) {
         std::string names;

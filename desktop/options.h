@@ -17,7 +17,9 @@ struct Options {
     std::string dataDir;
     bool fullscreen = false;
     engine::Size size{960, 640};
-    bool mute = false;
+    bool sizeGiven = false;  // --size: it beats the remembered size
+    bool letterbox = false;  // keep the canvas's shape, with bars
+    bool mute = false;       // headless: no device at all; a window starts with its sound off
     std::string start = "MainScene";
     std::vector<std::string> sets;  // NAME=VALUE
     bool banner = true;
