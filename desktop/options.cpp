@@ -25,7 +25,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"FrostyTreatStand: make a fruit ice-cream treat, station by station, then eat it."};
     std::string size;
     app.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s steps");
-    app.add_option("--script", o.script, "Scripted input for a headless run")->check(CLI::ExistingFile);
+    app.add_option("--script", o.script, "Scripted input: a headless run, or without --headless a demo in a window")
+        ->check(CLI::ExistingFile);
     app.add_flag("--trace", o.trace, "Print what the game does, one event a line, on standard output");
     app.add_option("--assets", o.assets,
                    "Folder of the game's pictures, sounds and font (default: " + defaultAssetFolder() + ")")
@@ -41,6 +42,8 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_option("--set", o.sets, "Set a treat order variable first, NAME=VALUE (repeatable)");
     bool noBanner = false, noInterstitial = false, noPixels = false;
     app.add_flag("--no-pixels", noPixels, "Headless without GL: faster, but `shot` saves nothing");
+    app.add_flag("--draw-shots-only", o.drawShotsOnly,
+                 "Headless: draw only the frames a `shot` saves; the same play, far faster on software GL");
     app.add_flag("--no-banner", noBanner, "Desktop host: no banner strip");
     app.add_flag("--no-interstitial", noInterstitial, "Desktop host: no full-screen card on the loading screen");
     try {
@@ -79,10 +82,6 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "--set: %s\n", error.c_str());
             return 2;
         }
-    }
-    if (!o.headless && !o.script.empty()) {
-        std::fprintf(stderr, "--script needs --headless\n");
-        return 2;
     }
     return std::nullopt;
 }

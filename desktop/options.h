@@ -11,7 +11,7 @@ namespace desktop {
 
 struct Options {
     bool headless = false;
-    std::string script;  // headless: the scripted input
+    std::string script;  // the scripted input: headless, or a demo in a window
     bool trace = false;  // print the trace on standard output
     std::string assets;
     std::string dataDir;
@@ -25,6 +25,7 @@ struct Options {
     bool banner = true;
     bool interstitial = true;
     bool pixels = true;  // headless: draw offscreen with GL so `shot` works
+    bool drawShotsOnly = false;  // headless: draw only the frames a `shot` saves
 };
 
 // Parses argv. On --help, or on a bad flag, prints what it has to say and returns the exit status
