@@ -7,20 +7,21 @@
 //
 // What a case requires:
 //   - no crash and no sanitizer report (the asan preset stops at the first one);
-//   - the frame loop alive at the end: the whole script ran, a scene runs, and further frames step
-//     (or, with a picture broken, the game quit because a tap landed on the exit popup's "yes");
+//   - the frame loop alive at the end: the whole script ran, a scene runs, and further frames step;
 //   - exactly one log line names the broken path, and no other warning appears that the unbroken
 //     treat does not give;
 //   - a sound, an effect or the font broken: the treat completes as the unbroken one does (the same
 //     screens and the same order-state writes, in order);
-//   - a picture broken: the screens reached are the unbroken treat's, in its order, as far as they go.
-//     A broken picture shows as a 0 × 0 node, so a picture the child must touch or whose size places
-//     something the child touches may stop the treat at that station; which pictures do is printed.
+//   - a picture broken: every change of screen is one the game's navigation has (the title to the
+//     loading screen, on through the stations, the eating table to itself, home or a new treat). A
+//     broken picture shows as a 0 × 0 node, so a picture the child must touch, or whose size places
+//     something the child touches, may stop the treat at its station, and the script's later taps then
+//     land elsewhere and may take the game another legal way; the program prints which pictures do.
 //
-// The treats are those of kTreats; each broken path is played under the first treat that reads it
-// when nothing is broken (found by watching the copied tree with inotify). A path the game reads in
-// none of them fails the case, unless only the asset build's manifests list it (nothing in the game
-// names it): then it must give no line at all and change nothing.
+// The treats are the whole-treat scripts of tests/e2e (kTreats); each broken path is played under the
+// first that reads it when nothing is broken (found by watching the copied tree with inotify). A path the
+// game reads in none of them fails the case, unless only the asset build's manifests list it (nothing in the
+// game names it): then it must give no line at all and change nothing.
 //
 // Options (after the GoogleTest ones):
 //   --sample N --seed S    play N cases chosen with the seed instead of every case (the sanitizer
@@ -57,19 +58,21 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kScripts = fs::path(FROSTY_SOURCE_DIR) / "tests/broken_assets";
+const fs::path kScripts = fs::path(FROSTY_SOURCE_DIR) / "tests/e2e";
 
-// The whole treats, in the order a broken path looks for one that reads it.
+// The whole-treat scripts of tests/e2e, in the order a broken path looks for one that reads it: the
+// first reads most of the tree, the others (a treat and a replay into another each) bring the fruits,
+// designs and toppings it leaves out.
 struct Treat {
     const char* name;
-    const char* script;  // under tests/broken_assets/
+    const char* script;  // under tests/e2e/
 };
-// The first reads most of the tree; the others bring the fruits, designs and toppings it leaves out.
 const std::vector<Treat> kTreats = {
-    {"orange cone", "treat_cone.txt"},        {"cherry cup", "treat_cup.txt"},
-    {"apple cone", "treat_cone_apple.txt"},   {"banana cup", "treat_cup_banana.txt"},
-    {"apple cup", "treat_cup_apple.txt"},     {"cherry cone", "treat_cone_cherry.txt"},
-    {"banana cone", "treat_cone_banana.txt"}, {"orange cup", "treat_cup_orange.txt"},
+    {"whole treat", "whole_treat.txt"},      {"orange cone", "treats/orange-cone.txt"},
+    {"apple cup", "treats/apple-cup.txt"},   {"cherry cone", "treats/cherry-cone.txt"},
+    {"banana cup", "treats/banana-cup.txt"}, {"apple cone", "treats/apple-cone.txt"},
+    {"cherry cup", "treats/cherry-cup.txt"}, {"banana cone", "treats/banana-cone.txt"},
+    {"orange cup", "treats/orange-cup.txt"},
 };
 
 // ---- breaking a file ----------------------------------------------------------------------------
@@ -208,8 +211,24 @@ std::string joined(const std::vector<std::string>& items) {
     return out;
 }
 
-bool startsWith(const std::vector<std::string>& whole, const std::vector<std::string>& part) {
-    return part.size() <= whole.size() && std::equal(part.begin(), part.end(), whole.begin());
+// The first change of screen the game's navigation does not have, or "".
+std::string wrongTurn(const std::vector<std::string>& screens) {
+    static const std::set<std::pair<std::string, std::string>> ways = {
+        {"MainScene", "LoadingScene"},
+        {"LoadingScene", "MixtureScene"},
+        {"LoadingScene", "DecorationScene"},
+        {"MixtureScene", "FreezJuiceScene"},
+        {"FreezJuiceScene", "PreparationScene"},
+        {"PreparationScene", "LoadingScene"},
+        {"DecorationScene", "EatingScene"},
+        {"EatingScene", "EatingScene"},
+        {"EatingScene", "MainScene"},
+        {"EatingScene", "MixtureScene"},
+    };
+    if (screens.empty() || screens.front() != "MainScene") return "the first screen is not the title";
+    for (std::size_t i = 1; i < screens.size(); ++i)
+        if (!ways.contains({screens[i - 1], screens[i]})) return screens[i - 1] + " → " + screens[i];
+    return "";
 }
 
 bool onlyInManifests(const std::string& path) {
@@ -222,8 +241,8 @@ bool onlyInManifests(const std::string& path) {
     return !named.contains(path);
 }
 
-// Pictures whose breaking stopped the treat short, with the screen it stopped at; printed at the end.
-std::map<std::string, std::string>& stopsShort() {
+// Pictures whose breaking changed the treat's screens, with the screens it went through; printed at the end.
+std::map<std::string, std::string>& changedWay() {
     static std::map<std::string, std::string> stops;
     return stops;
 }
@@ -259,14 +278,9 @@ class BrokenAssetRun : public game::testing::GameFixture {
         SCOPED_TRACE("the " + std::string(treat->name) + " treat, " + path_ + " broken");
         const bool picture =
             asset_paths::manifest().contains(path_) && asset_paths::manifest().at(path_).kind == "picture";
-        // A tap can land on another button than meant: without its background the title's exit popup
-        // places its buttons elsewhere, "no" is missed, the popup stays, and a later tap hits "yes".
-        // Quitting is then what the child asked for.
-        if (!(picture && broken.exitStatus == 0)) {
-            EXPECT_FALSE(broken.exitStatus) << "the game quit";
-            EXPECT_EQ(broken.frames, clean.frames) << "the script did not run to its end";
-            EXPECT_TRUE(broken.alive) << "the frame loop is not running a scene after the script";
-        }
+        EXPECT_FALSE(broken.exitStatus) << "the game quit";
+        EXPECT_EQ(broken.frames, clean.frames) << "the script did not run to its end";
+        EXPECT_TRUE(broken.alive) << "the frame loop is not running a scene after the script";
 
         std::vector<std::string> naming, extra;
         for (const Line& l : broken.lines) {
@@ -289,10 +303,9 @@ class BrokenAssetRun : public game::testing::GameFixture {
         for (const auto& e : extra) ADD_FAILURE() << "another warning: " << e;
 
         if (picture && !unread) {
-            EXPECT_TRUE(startsWith(clean.screens, broken.screens))
-                << "screens: " << joined(broken.screens) << "\nunbroken: " << joined(clean.screens);
-            if (broken.screens.size() < clean.screens.size() && !broken.screens.empty())
-                stopsShort()[path_ + " (" + damageName_ + ")"] = broken.screens.back();
+            EXPECT_EQ(wrongTurn(broken.screens), "") << "screens: " << joined(broken.screens);
+            if (broken.screens != clean.screens)
+                changedWay()[path_ + " (" + damageName_ + ")"] = joined(broken.screens);
         } else {
             EXPECT_EQ(broken.screens, clean.screens) << "the treat did not go through the same screens";
             EXPECT_EQ(broken.states, clean.states) << "the treat did not make the same choices";
@@ -334,8 +347,14 @@ class BrokenAssetRun : public game::testing::GameFixture {
                 });
 
             start("MainScene");
+            // The script's host lines as the program's headless run answers them; its shots save
+            // nothing here (no pixels).
             engine::HeadlessPlatform platform(
                 {.onHostCommand = [this](const std::vector<std::string>& words) {
+                    if (words[1] == "missing" || words[1] == "present") {
+                        host.setMissing(words[0], words[1] == "missing");
+                        return true;
+                    }
                     if (words[0] != "isInterstialClosed") return false;
                     host.setInterstitialClosed(words[1] == "true");
                     return true;
@@ -423,10 +442,9 @@ int main(int argc, char** argv) {
     }
     ::testing::AddGlobalTestEnvironment(new CopiedTree);
     const int status = RUN_ALL_TESTS();
-    if (!stopsShort().empty()) {
-        std::cout << "Broken pictures that stop the treat short (" << stopsShort().size() << "):\n";
-        for (const auto& [path, screen] : stopsShort())
-            std::cout << "  " << path << "  at " << screen << "\n";
+    if (!changedWay().empty()) {
+        std::cout << "Broken pictures that change the treat's screens (" << changedWay().size() << "):\n";
+        for (const auto& [path, screens] : changedWay()) std::cout << "  " << path << ": " << screens << "\n";
     }
     return status;
 }
