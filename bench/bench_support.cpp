@@ -70,13 +70,15 @@ std::string binaryDir() { return FROSTY_BINARY_DIR; }
 
 std::string wholeTreatPath() { return sourceDir() + "/bench/whole_treat.txt"; }
 
-std::vector<engine::ScriptCommand> wholeTreat() {
-    std::ifstream in(wholeTreatPath());
+std::vector<engine::ScriptCommand> wholeTreat() { return loadScript(wholeTreatPath()); }
+
+std::vector<engine::ScriptCommand> loadScript(const std::string& path) {
+    std::ifstream in(path);
     std::stringstream text;
     text << in.rdbuf();
     engine::ParsedScript script = engine::parseScript(text.str());
     if (!script.ok() || script.commands.empty()) {
-        std::fprintf(stderr, "bench/whole_treat.txt: %s\n", script.ok() ? "empty" : script.error.c_str());
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), script.ok() ? "empty" : script.error.c_str());
         std::exit(2);
     }
     return script.commands;
@@ -146,7 +148,7 @@ void Game::start(const std::string& screen, const std::vector<std::string>& sett
         }
     }
     host_ = std::make_unique<host::RecordingHost>();
-    engine::Renderer* renderer = renderer_ ? static_cast<engine::Renderer*>(renderer_.get()) : def_.renderer;
+    engine::Renderer* renderer = def_.renderer ? def_.renderer : renderer_.get();
     runner.setServices({.renderer = renderer, .audio = nullptr, .fonts = fonts_.get()});
     platform_ = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessDef{
         .onHostCommand =
@@ -176,13 +178,15 @@ void Game::start(const std::string& screen, const std::vector<std::string>& sett
 
 void Game::frame() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
+    const double began = onFrame ? seconds() : 0;
     runner.step(engine::kFixedStep);
     runner.drawFrame(960, 640);
     if (renderer_) glFinish();
+    if (onFrame) onFrame(seconds() - began);
 }
 
 void Game::runFrames(long n) {
-    for (long i = 0; i < n; ++i) frame();
+    for (long i = 0; i < n && !stopped_; ++i) frame();
 }
 
 void Game::runSeconds(float s) { runFrames(std::lround(static_cast<double>(s) / engine::kFixedStep)); }
@@ -196,6 +200,47 @@ void Game::tap(engine::Vec2 p) {
     touch(engine::TouchPhase::Began, p);
     frame();
     touch(engine::TouchPhase::Ended, p);
+}
+
+void Game::drag(engine::Vec2 from, engine::Vec2 to, float s) {
+    touch(engine::TouchPhase::Began, from);
+    const long n = std::max(1L, std::lround(static_cast<double>(s) / engine::kFixedStep));
+    for (long i = 1; i <= n; ++i) {
+        frame();
+        touch(engine::TouchPhase::Moved, from + (to - from) * (static_cast<float>(i) / static_cast<float>(n)));
+    }
+    touch(engine::TouchPhase::Ended, to);
+}
+
+void Game::play(const std::vector<engine::ScriptCommand>& commands) {
+    using Kind = engine::ScriptCommand::Kind;
+    engine::SceneRunner& runner = engine::SceneRunner::instance();
+    stopped_ = false;
+    for (const engine::ScriptCommand& c : commands) {
+        if (stopped_) break;
+        const auto& n = c.numbers;
+        switch (c.kind) {
+            case Kind::Wait: runSeconds(n[0]); break;
+            case Kind::Down: touch(engine::TouchPhase::Began, {n[0], n[1]}); break;
+            case Kind::Move: touch(engine::TouchPhase::Moved, {n[0], n[1]}); break;
+            case Kind::Up: touch(engine::TouchPhase::Ended, {n[0], n[1]}); break;
+            case Kind::Cancel: touch(engine::TouchPhase::Cancelled, {n[0], n[1]}); break;
+            case Kind::Tap: tap({n[0], n[1]}); break;
+            case Kind::Drag: drag({n[0], n[1]}, {n[2], n[3]}, n[4]); break;
+            case Kind::Key: runner.onKeyReleased(static_cast<int>(n[0])); break;
+            case Kind::Background: runner.onEnterBackground(); break;
+            case Kind::Foreground: runner.onEnterForeground(); break;
+            case Kind::Host:
+                if (c.words.size() == 2 && c.words[0] == "isInterstialClosed")
+                    host_->setInterstitialClosed(c.words[1] == "true");
+                else if (c.words.size() == 2)
+                    host_->setMissing(c.words[0], c.words[1] == "missing");
+                break;
+            case Kind::Shot: break;
+            case Kind::Quit: return;
+        }
+    }
+    stopped_ = false;
 }
 
 // --- child processes ----------------------------------------------------------------------------------

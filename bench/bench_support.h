@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -32,6 +33,8 @@ std::string sourceDir();
 std::string binaryDir();
 // The script of one whole treat (bench/whole_treat.txt), parsed.
 std::vector<engine::ScriptCommand> wholeTreat();
+// Any script file, parsed; the program ends when it cannot be read.
+std::vector<engine::ScriptCommand> loadScript(const std::string& path);
 std::string wholeTreatPath();
 
 double seconds();  // a monotonic clock
@@ -68,6 +71,13 @@ class Game {
     void runSeconds(float s);
     void touch(engine::TouchPhase phase, engine::Vec2 designPoint);
     void tap(engine::Vec2 designPoint);  // down, a frame, up
+    void drag(engine::Vec2 from, engine::Vec2 to, float seconds);
+    // A script played with these frames (shots are skipped; `host` lines answer as the desktop's do).
+    void play(const std::vector<engine::ScriptCommand>& commands);
+    // Told how long each frame took, from the step to the end of its drawing.
+    std::function<void(double seconds)> onFrame;
+    // Ends a script being played, after the current frame (no more frames run until the next play).
+    void stop() { stopped_ = true; }
     // The running screen's layer as its class, or nothing.
     template <class T>
     T* screen() const {
@@ -77,6 +87,8 @@ class Game {
     }
 
     engine::GlRenderer* gl() { return renderer_.get(); }
+    // The renderer the game gets from the next start on (one that wraps gl(), say); null: the usual.
+    void useRenderer(engine::Renderer* renderer) { def_.renderer = renderer; }
     engine::SdlWindow* window() { return window_.get(); }
     host::RecordingHost& host() { return *host_; }
     const std::string& dataDir() const { return dataDir_; }
@@ -84,6 +96,7 @@ class Game {
   private:
     Def def_;
     bool ready_ = true;
+    bool stopped_ = false;
     std::string dataDir_;
     std::unique_ptr<engine::SdlWindow> window_;
     std::unique_ptr<engine::GlRenderer> renderer_;
