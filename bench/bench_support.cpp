@@ -269,6 +269,7 @@ ChildRun runChild(const std::vector<std::string>& argv, const std::vector<std::s
     envp.push_back(nullptr);
 
     const double began = seconds();
+    result.startedAt = began;
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);

@@ -108,6 +108,7 @@ class Game {
 // A child process run to its end.
 struct ChildRun {
     int status = -1;          // exit status, or -1 when it did not exit normally
+    double startedAt = 0;     // seconds(), just before the spawn
     double wallSeconds = 0;   // from just before the spawn to its end
     long peakResidentKiB = 0; // its peak resident set (ru_maxrss)
     std::string output;       // what it wrote to standard output
