@@ -75,7 +75,7 @@ class CountingRenderer final : public engine::Renderer {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 5;
+    int runs = 3;  // each plays a whole treat with GL: about a minute here; peak memory varies little
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
     char folder[] = "/tmp/frosty-memory-XXXXXX";
