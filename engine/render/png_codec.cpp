@@ -75,22 +75,50 @@ std::optional<PngSize> checkPng(std::span<const std::uint8_t> bytes) {
     }
 }
 
+namespace {
+
+void appendBytes(png_structp png, png_bytep data, png_size_t n) {
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + n);
+}
+
+// libpng reports errors by jumping back to writePng; nothing is printed.
+[[noreturn]] void quietError(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void quietWarning(png_structp, png_const_charp) {}
+
+// False when libpng gave up. Nothing here owns memory, so jumping back out of libpng leaks nothing.
+bool writePng(png_structp png, png_infop info, const Image& image) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // The game's pictures are flat colours and soft gradients: rows left unfiltered and the strongest
+    // zlib level make the smallest files of every libpng setting tried (bench/screenshot_bench), 8-12 %
+    // under libpng's defaults, in about the time its default adaptive filtering takes.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    png_set_compression_level(png, 9);
+    png_write_info(png, info);
+    const std::size_t row = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.rgba.data() + static_cast<std::size_t>(y) * row);
+    png_write_end(png, info);
+    return true;
+}
+
+}  // namespace
+
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
     if (image.width <= 0 || image.height <= 0 ||
         image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         return std::nullopt;
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    png.width = static_cast<png_uint_32>(image.width);
-    png.height = static_cast<png_uint_32>(image.height);
-    png.format = PNG_FORMAT_RGBA;
-    // One pass into a buffer of the largest size the file can have: asking libpng for the size first
-    // would compress the whole picture twice.
-    png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(png);
-    std::vector<std::uint8_t> out(size);
-    if (!png_image_write_to_memory(&png, out.data(), &size, 0, image.rgba.data(), 0, nullptr)) return std::nullopt;
-    out.resize(size);
+    std::vector<std::uint8_t> out;
+    out.reserve(image.rgba.size() / 4);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quietError, quietWarning);
+    if (!png) return std::nullopt;
+    png_infop info = png_create_info_struct(png);
+    png_set_write_fn(png, &out, appendBytes, nullptr);
+    const bool written = info && writePng(png, info, image);
+    png_destroy_write_struct(&png, &info);
+    if (!written) return std::nullopt;
     return out;
 }
 
