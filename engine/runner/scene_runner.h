@@ -99,7 +99,7 @@ public:
     // --- frames -----------------------------------------------------------------------------------
     // One frame of game time. Does nothing while the frame loop is stopped.
     void step(float dt);
-    // Draws the frame onto a drawable of the given pixel size (exact fit of the design canvas).
+    // Draws the frame onto a drawable of the given pixel size, placed by the view's fit policy.
     void drawFrame(int drawableWidth, int drawableHeight);
     // Draws a scene as it looks now into whatever the renderer is drawing into (a render target).
     void drawScene(Scene& scene);
@@ -113,6 +113,14 @@ public:
     void onViewResized(Size viewSize, Size drawableSize) override;
     // A listener is going away: forget any touch it claimed.
     void forgetListener(const TouchListener* listener);
+
+    // --- pointer ----------------------------------------------------------------------------------
+    // What a desktop pointer at this view point shows: the first hint other than Pass among the visible
+    // nodes whose boxes hold the point, asked topmost first (the overlay, then the scene, as touches are
+    // offered). A node's own hint comes first; `hintFor` gives one to nodes that have none, such as
+    // the pictures a screen tests by hand. Pass while a scene change ignores input.
+    PointerHint pointerHintAt(Vec2 viewPoint,
+                              const std::function<PointerHint(const Node&)>& hintFor = {}) const;
 
     // --- observers --------------------------------------------------------------------------------
     std::function<void(const Scene&)> onSceneStarted;

@@ -86,6 +86,7 @@ struct SdlAudio::State {
     unsigned lastId = 0;
     bool pitchReported = false;
     bool channelCapReported = false;
+    bool muted = false;
 };
 
 std::unique_ptr<AudioEngine> openAudio(const AudioDeviceDef& def) {
@@ -125,6 +126,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open(const AudioDeviceDef& def) {
 
     auto state = std::make_unique<State>();
     state->channelEffect.assign(static_cast<std::size_t>(Mix_AllocateChannels(std::clamp(def.channels, 1, kMaxChannels))), 0);
+    // Both volumes are the library's globals and outlive a closed device: a new one starts audible.
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
     deviceInUse = true;
     return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(state)));
 }
@@ -217,6 +221,18 @@ int SdlAudio::freeChannel() {
 }
 
 void SdlAudio::stopAllEffects() { Mix_HaltChannel(-1); }  // channels only: the music is not a channel
+
+// The master volume scales every channel on top of its own gain, so the gains survive a mute; the music
+// has a volume of its own, which Mix_PlayMusic keeps for the next music too.
+void SdlAudio::setMuted(bool muted) {
+    state_->muted = muted;
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+bool SdlAudio::muted() const {
+    return state_->muted;
+}
 
 bool SdlAudio::effectPlaying(unsigned id) const {
     if (id == 0) return false;
