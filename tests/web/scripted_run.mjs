@@ -52,7 +52,14 @@ export async function playScript(game, scriptText, outDir) {
       case 'background': await page.evaluate(() => window.frosty.setHidden(true)); break;
       case 'foreground': await page.evaluate(() => window.frosty.setHidden(false)); break;
       case 'host':
-        throw new Error(`script line ${c.line}: the page's host is the real one; it cannot be told what to answer`);
+        // The page's host is the real one: the card is closed the way a child closes it, with its button;
+        // until then the host answers "not closed" by itself. It cannot be told to forget a method.
+        if (c.words[0] === 'isInterstialClosed' && c.words[1] === 'true') {
+          await page.click('[data-host="interstitial"]:not(.host-hidden) button', { timeout: 2000 });
+        } else if (!(c.words[0] === 'isInterstialClosed' && c.words[1] === 'false')) {
+          throw new Error(`script line ${c.line}: the page's host cannot be told "${c.words.join(' ')}"`);
+        }
+        break;
       case 'shot': {
         const file = path.join(outDir, c.words[0]);
         fs.mkdirSync(path.dirname(file), { recursive: true });
