@@ -52,19 +52,27 @@ struct Options {
 std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        if (a == "--trace") o.trace = true;
-        else if (a == "--drive") o.drive = true;
-        else if (a == "--mute") o.mute = true;
-        else if ((a == "--start" || a == "--set") && i + 1 < argc) (a == "--start" ? o.start : o.sets.emplace_back()) = argv[++i];
-        else return "unknown option " + a;
+        if (a == "--trace")
+            o.trace = true;
+        else if (a == "--drive")
+            o.drive = true;
+        else if (a == "--mute")
+            o.mute = true;
+        else if ((a == "--start" || a == "--set") && i + 1 < argc)
+            (a == "--start" ? o.start : o.sets.emplace_back()) = argv[++i];
+        else
+            return "unknown option " + a;
     }
     if (!game::isScreenName(o.start)) return "there is no screen \"" + o.start + "\"";
     for (const std::string& s : o.sets) {
         const auto eq = s.find('=');
         std::string error;
-        if (eq == std::string::npos) error = "\"" + s + "\" is not NAME=VALUE";
-        else if (s.substr(0, eq) == "currentTime") error = "currentTime is the loading screen's own countdown";
-        else game::setOrderVariable(s.substr(0, eq), s.substr(eq + 1), error);
+        if (eq == std::string::npos)
+            error = "\"" + s + "\" is not NAME=VALUE";
+        else if (s.substr(0, eq) == "currentTime")
+            error = "currentTime is the loading screen's own countdown";
+        else
+            game::setOrderVariable(s.substr(0, eq), s.substr(eq + 1), error);
         if (!error.empty()) return "set: " + error;
     }
     return std::nullopt;
@@ -143,7 +151,8 @@ int main(int argc, char** argv) {
 
     if (p.options.trace) {
         // The desktop headless trace, line for line: frames count from the start, time is frames × 1/60 s.
-        p.trace = std::make_unique<engine::Trace>(std::cout, [] { return program->frame(); }, engine::kFixedStep);
+        p.trace = std::make_unique<engine::Trace>(
+            std::cout, [] { return program->frame(); }, engine::kFixedStep);
         engine::setLogSink([](engine::LogLevel level, std::string_view tag, std::string_view message) {
             if (engine::isGameLogTag(tag)) {
                 traceEvent("log", message);
@@ -233,8 +242,9 @@ EMSCRIPTEN_KEEPALIVE const char* frosty_web_parse_script(const char* text) {
         json = "{\"error\":" + quoted(script.error) + "}";
         return json.c_str();
     }
-    static constexpr const char* kKinds[] = {"wait", "down", "move", "up", "cancel", "tap", "drag",
-                                             "key", "background", "foreground", "host", "shot", "quit"};
+    static constexpr const char* kKinds[] = {"wait", "down", "move", "up",         "cancel",
+                                             "tap",  "drag", "key",  "background", "foreground",
+                                             "host", "shot", "quit"};
     auto number = [](float v) {
         char text[32];
         std::snprintf(text, sizeof text, "%.9g", static_cast<double>(v));
@@ -244,7 +254,8 @@ EMSCRIPTEN_KEEPALIVE const char* frosty_web_parse_script(const char* text) {
     for (std::size_t i = 0; i < script.commands.size(); ++i) {
         const engine::ScriptCommand& c = script.commands[i];
         if (i) json += ',';
-        json += "{\"kind\":\"" + std::string(kKinds[static_cast<int>(c.kind)]) + "\",\"line\":" + std::to_string(c.line);
+        json += "{\"kind\":\"" + std::string(kKinds[static_cast<int>(c.kind)]) +
+                "\",\"line\":" + std::to_string(c.line);
         json += ",\"numbers\":[";
         for (std::size_t n = 0; n < c.numbers.size(); ++n) json += (n ? "," : "") + number(c.numbers[n]);
         json += "],\"words\":[";

@@ -43,11 +43,13 @@ bool PageHost::note(host::HostCall call) {
     return call.found;
 }
 
-bool PageHost::callStaticVoid(const std::string& classPath, const std::string& method, const std::string& signature) {
+bool PageHost::callStaticVoid(const std::string& classPath, const std::string& method,
+                              const std::string& signature) {
     return note({classPath, method, signature, std::nullopt, dispatchVoid(classPath, method, signature)});
 }
 
-bool PageHost::dispatchVoid(const std::string& classPath, const std::string& method, const std::string& signature) {
+bool PageHost::dispatchVoid(const std::string& classPath, const std::string& method,
+                            const std::string& signature) {
     if (classPath != def_.appActivityClass || signature != "()V" || !attached_) return false;
     if (method == "showAddBanner" || method == "hideAddBanner") {
         frosty_host_banner(method == "showAddBanner" ? 1 : 0);
@@ -76,7 +78,8 @@ bool PageHost::dispatchVoid(const std::string& classPath, const std::string& met
 
 std::optional<bool> PageHost::callStaticBoolean(const std::string& classPath, const std::string& method,
                                                 const std::string& signature) {
-    const bool found = classPath == def_.appActivityClass && method == "isInterstialClosed" && signature == "()Z";
+    const bool found =
+        classPath == def_.appActivityClass && method == "isInterstialClosed" && signature == "()Z";
     note({classPath, method, signature, std::nullopt, found});
     if (!found) return std::nullopt;
     return closed_;
@@ -89,15 +92,18 @@ bool PageHost::callStaticVoidWithString(const std::string& classPath, const std:
     note({classPath, method, signature, address, found});
     if (!found) return false;
     // Only the game's own two store pages ever leave the game, and only with a grown-up's answer.
-    if (std::find(def_.allowedAddresses.begin(), def_.allowedAddresses.end(), address) == def_.allowedAddresses.end()) {
-        engine::log(engine::LogLevel::Warn, "host", "refused to open an address that is not one of the store pages");
+    if (std::find(def_.allowedAddresses.begin(), def_.allowedAddresses.end(), address) ==
+        def_.allowedAddresses.end()) {
+        engine::log(engine::LogLevel::Warn, "host",
+                    "refused to open an address that is not one of the store pages");
         return true;
     }
     std::uniform_int_distribution<int> digit(3, 9);
     const int a = digit(random_), b = digit(random_);
     const int answers[3] = {a + b, a + b + 2, a + b - 3};
     const int first = std::uniform_int_distribution<int>(0, 2)(random_);
-    frosty_host_grown_up_check(address.c_str(), a, b, answers[first], answers[(first + 1) % 3], answers[(first + 2) % 3]);
+    frosty_host_grown_up_check(address.c_str(), a, b, answers[first], answers[(first + 1) % 3],
+                               answers[(first + 2) % 3]);
     return true;
 }
 
@@ -105,7 +111,9 @@ void PageHost::leave() {
     if (def_.onLeave) def_.onLeave();
 }
 
-void PageHost::showGoodbye() { frosty_host_goodbye(); }
+void PageHost::showGoodbye() {
+    frosty_host_goodbye();
+}
 
 }  // namespace web
 

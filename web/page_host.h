@@ -41,7 +41,8 @@ class PageHost final : public game::HostBridge {
     // The page's goodbye: everything of the host goes and the "see you soon" note shows.
     void showGoodbye();
 
-    bool callStaticVoid(const std::string& classPath, const std::string& method, const std::string& signature) override;
+    bool callStaticVoid(const std::string& classPath, const std::string& method,
+                        const std::string& signature) override;
     bool callStaticVoidWithString(const std::string& classPath, const std::string& method,
                                   const std::string& signature, const std::string& utf8) override;
     std::optional<bool> callStaticBoolean(const std::string& classPath, const std::string& method,

@@ -23,9 +23,9 @@ inline bool parseFloat(std::string_view word, float& out) {
     std::string_view digits = word;
     if (digits.front() == '-') digits.remove_prefix(1);
     // strtof would also take these; from_chars does not.
-    if (digits.empty() || !(digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9') ||
-                            digits.front() == 'i' || digits.front() == 'I' || digits.front() == 'n' ||
-                            digits.front() == 'N'))
+    if (digits.empty() ||
+        !(digits.front() == '.' || (digits.front() >= '0' && digits.front() <= '9') ||
+          digits.front() == 'i' || digits.front() == 'I' || digits.front() == 'n' || digits.front() == 'N'))
         return false;
     if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X')) {
         out = 0;  // from_chars reads the "0" and stops before the x: not the whole word

@@ -88,7 +88,8 @@ void SceneFrame::runFrameLoop(engine::ImageNode* node,
                               const std::vector<std::pair<std::string, float>>& frames) {
     std::vector<engine::ActionPtr> steps;
     for (const auto& frame : frames) {
-        steps.push_back(engine::callback([this, node, picture = frame.first] { changetexture(node, picture); }));
+        steps.push_back(
+            engine::callback([this, node, picture = frame.first] { changetexture(node, picture); }));
         steps.push_back(engine::delay(frame.second));
     }
     node->runAction(engine::repeatForever(engine::sequence(std::move(steps))));

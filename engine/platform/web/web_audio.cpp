@@ -21,9 +21,13 @@ namespace {
 constexpr std::string_view kTag = "audio";
 }
 
-WebAudio::WebAudio() { frosty_audio_open(); }
+WebAudio::WebAudio() {
+    frosty_audio_open();
+}
 
-WebAudio::~WebAudio() { silence(); }
+WebAudio::~WebAudio() {
+    silence();
+}
 
 bool WebAudio::load(const std::string& path) {
     if (const auto found = loaded_.find(path); found != loaded_.end()) return found->second;

@@ -72,8 +72,10 @@ std::unique_ptr<WebPlatform> WebPlatform::create(WebPlatformDef def) {
         return nullptr;
     }
     emscripten_webgl_make_context_current(context);
-    log(LogLevel::Info, kTag, joined("WebGL ", webgl2 ? 2 : 1, " on ", def.canvas, def.driven ? ", driven frames" : ""));
-    auto platform = std::unique_ptr<WebPlatform>(new WebPlatform(std::move(def), static_cast<int>(context), webgl2));
+    log(LogLevel::Info, kTag,
+        joined("WebGL ", webgl2 ? 2 : 1, " on ", def.canvas, def.driven ? ", driven frames" : ""));
+    auto platform =
+        std::unique_ptr<WebPlatform>(new WebPlatform(std::move(def), static_cast<int>(context), webgl2));
     current = platform.get();
     return platform;
 }
@@ -99,7 +101,7 @@ void WebPlatform::start() {
             struct stat st {};
             if (::stat(entry.path().c_str(), &st) == 0)
                 files_[entry.path().filename().string()] = {static_cast<long long>(st.st_ino), st.st_size,
-                                                             static_cast<double>(st.st_mtime)};
+                                                            static_cast<double>(st.st_mtime)};
         }
     }
     if (frosty_page_hidden()) visibility(true);
@@ -191,7 +193,8 @@ void WebPlatform::offerDownloads() {
         const auto bytes = Files::readFile(entry.path().string());
         if (!bytes) continue;
         log(LogLevel::Info, kTag, joined("offering ", name, " as a download (", bytes->size(), " bytes)"));
-        frosty_page_offer_download(name.c_str(), bytes->data(), static_cast<int>(bytes->size()), mimeType(name).c_str());
+        frosty_page_offer_download(name.c_str(), bytes->data(), static_cast<int>(bytes->size()),
+                                   mimeType(name).c_str());
     }
 }
 
@@ -237,7 +240,8 @@ extern "C" {
 EMSCRIPTEN_KEEPALIVE void frosty_web_touch(int phase, double x, double y) {
     if (!engine::current || phase < 0 || phase > 3) return;
     static constexpr engine::TouchPhase kPhases[] = {engine::TouchPhase::Began, engine::TouchPhase::Moved,
-                                                     engine::TouchPhase::Ended, engine::TouchPhase::Cancelled};
+                                                     engine::TouchPhase::Ended,
+                                                     engine::TouchPhase::Cancelled};
     engine::current->touch(kPhases[phase], {static_cast<float>(x), static_cast<float>(y)});
 }
 

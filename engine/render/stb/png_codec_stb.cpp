@@ -37,14 +37,16 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
     stbi_uc* pixels = stbi_load_from_memory(bytes.data(), length, &width, &height, &channels, 4);
     if (pixels == nullptr) return std::nullopt;
     Image image{width, height, {}};
-    image.rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    image.rgba.assign(pixels,
+                      pixels + static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
     stbi_image_free(pixels);
     return image;
 }
 
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide ||
-        image.rgba.size() != static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
+        image.rgba.size() !=
+            static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4)
         return std::nullopt;
     std::vector<std::uint8_t> out;
     auto append = [](void* context, void* data, int size) {
@@ -52,7 +54,8 @@ std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
         const auto* from = static_cast<const std::uint8_t*>(data);
         bytes->insert(bytes->end(), from, from + size);
     };
-    if (!stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(), image.width * 4))
+    if (!stbi_write_png_to_func(append, &out, image.width, image.height, 4, image.rgba.data(),
+                                image.width * 4))
         return std::nullopt;
     return out;
 }

@@ -25,10 +25,14 @@ std::vector<std::vector<int>> linesOf(const std::string& text) {
     while (p < end) {
         int cp = *p++;
         int more = 0;
-        if (cp >= 0xf0 && cp < 0xf8) more = 3, cp &= 0x07;
-        else if (cp >= 0xe0) more = 2, cp &= 0x0f;
-        else if (cp >= 0xc0) more = 1, cp &= 0x1f;
-        else if (cp >= 0x80) cp = 0xfffd;
+        if (cp >= 0xf0 && cp < 0xf8)
+            more = 3, cp &= 0x07;
+        else if (cp >= 0xe0)
+            more = 2, cp &= 0x0f;
+        else if (cp >= 0xc0)
+            more = 1, cp &= 0x1f;
+        else if (cp >= 0x80)
+            cp = 0xfffd;
         for (; more > 0; --more) {
             if (p == end || (*p & 0xc0) != 0x80) {
                 cp = 0xfffd;
@@ -69,7 +73,8 @@ const StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& path) 
         opened->bytes = std::move(*bytes);
         const int offset = stbtt_GetFontOffsetForIndex(opened->bytes.data(), 0);
         if (offset < 0 || !stbtt_InitFont(&opened->info, opened->bytes.data(), offset)) {
-            log(LogLevel::Error, kTag, joined("cannot open font ", path, ": not a font stb_truetype can read"));
+            log(LogLevel::Error, kTag,
+                joined("cannot open font ", path, ": not a font stb_truetype can read"));
             opened.reset();
         }
     } else if (Files::assetPath(path) || (!path.empty() && path.front() == '/')) {
@@ -78,7 +83,8 @@ const StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& path) 
     return faces_.emplace(path, std::move(opened)).first->second.get();
 }
 
-std::optional<Image> StbFontRasterizer::render(const std::string& fontPath, int pointSize, const std::string& text) {
+std::optional<Image> StbFontRasterizer::render(const std::string& fontPath, int pointSize,
+                                               const std::string& text) {
     const Face* f = face(fontPath);
     if (f == nullptr) return std::nullopt;
     if (pointSize <= 0) {
@@ -92,7 +98,8 @@ std::optional<Image> StbFontRasterizer::render(const std::string& fontPath, int 
     // Rounded outwards as FreeType's metrics are, so the line box holds every glyph.
     const int baseline = static_cast<int>(std::ceil(static_cast<float>(ascent) * scale));
     const int height = static_cast<int>(std::ceil(static_cast<float>(ascent - descent) * scale));
-    const int lineSkip = std::max(height, static_cast<int>(std::ceil(static_cast<float>(ascent - descent + lineGap) * scale)));
+    const int lineSkip =
+        std::max(height, static_cast<int>(std::ceil(static_cast<float>(ascent - descent + lineGap) * scale)));
     if (text.empty()) return Image{0, height, {}};
 
     struct Glyph {
@@ -112,7 +119,8 @@ std::optional<Image> StbFontRasterizer::render(const std::string& fontPath, int 
         int previous = 0;
         for (int cp : codepoints) {
             const int glyph = stbtt_FindGlyphIndex(&info, cp);
-            if (previous != 0) pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
+            if (previous != 0)
+                pen += scale * static_cast<float>(stbtt_GetGlyphKernAdvance(&info, previous, glyph));
             int advance = 0, bearing = 0;
             stbtt_GetGlyphHMetrics(&info, glyph, &advance, &bearing);
             line.glyphs.push_back({glyph, pen});
@@ -128,7 +136,8 @@ std::optional<Image> StbFontRasterizer::render(const std::string& fontPath, int 
         lines.push_back(std::move(line));
     }
     const int imageHeight = height + lineSkip * static_cast<int>(lines.size() - 1);
-    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) * static_cast<std::size_t>(imageHeight));
+    std::vector<std::uint8_t> coverage(static_cast<std::size_t>(width) *
+                                       static_cast<std::size_t>(imageHeight));
     std::vector<std::uint8_t> glyphPixels;
     for (std::size_t l = 0; l < lines.size(); ++l) {
         const Line& line = lines[l];
@@ -142,7 +151,8 @@ std::optional<Image> StbFontRasterizer::render(const std::string& fontPath, int 
             const int w = x1 - x0, h = y1 - y0;
             if (w <= 0 || h <= 0) continue;
             glyphPixels.assign(static_cast<std::size_t>(w) * static_cast<std::size_t>(h), 0);
-            stbtt_MakeGlyphBitmapSubpixel(&info, glyphPixels.data(), w, h, w, scale, scale, shift, 0, g.index);
+            stbtt_MakeGlyphBitmapSubpixel(&info, glyphPixels.data(), w, h, w, scale, scale, shift, 0,
+                                          g.index);
             // Overlapping glyphs (a tight pair, a joined script) add up, as coverage does.
             for (int y = 0; y < h; ++y) {
                 const int ty = top + y0 + y;
@@ -150,8 +160,10 @@ std::optional<Image> StbFontRasterizer::render(const std::string& fontPath, int 
                 for (int x = 0; x < w; ++x) {
                     const int tx = left + static_cast<int>(whole) + x0 + x;
                     if (tx < 0 || tx >= width) continue;
-                    std::uint8_t& c = coverage[static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) + tx];
-                    c = static_cast<std::uint8_t>(std::min(255, c + glyphPixels[static_cast<std::size_t>(y) * w + x]));
+                    std::uint8_t& c =
+                        coverage[static_cast<std::size_t>(ty) * static_cast<std::size_t>(width) + tx];
+                    c = static_cast<std::uint8_t>(
+                        std::min(255, c + glyphPixels[static_cast<std::size_t>(y) * w + x]));
                 }
             }
         }
