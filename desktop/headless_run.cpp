@@ -6,6 +6,9 @@
 
 #include "desktop/pixels.h"
 #include "desktop/session.h"
+#include "engine/audio/sdl/sdl_audio.h"
+#include "engine/base/clock.h"
+#include "engine/platform/sdl/frame_pacer.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/script.h"
 #include "host/recording/recording_host.h"
@@ -29,9 +32,7 @@ bool answerHostLine(host::RecordingHost& host, const std::vector<std::string>& w
     return false;
 }
 
-}  // namespace
-
-int runHeadless(const Options& options) {
+int runScript(const Options& options, bool window) {
     // --- start-up ---------------------------------------------------------------------------------
     engine::ParsedScript script;
     if (!options.script.empty()) {
@@ -50,11 +51,46 @@ int runHeadless(const Options& options) {
     host::RecordingHost host;
     std::unique_ptr<engine::HeadlessPlatform> platform;
     Session session(options, [&platform] { return platform ? platform->frame() : 0L; });
+
+    // Offscreen GL when the machine has it (Mesa's software GL does), so screenshots have pixels; a
+    // demo's window.
+    std::unique_ptr<Pixels> pixels;
+    if (window) {
+        pixels = Pixels::open({.width = static_cast<int>(options.size.width),
+                               .height = static_cast<int>(options.size.height),
+                               .fullscreen = options.fullscreen});
+        if (!pixels) {
+            std::fprintf(stderr, "frosty-treat-stand: no window could be opened here; try --headless\n");
+            return 1;
+        }
+    } else if (options.pixels) {
+        pixels = Pixels::open({.width = static_cast<int>(options.size.width),
+                               .height = static_cast<int>(options.size.height),
+                               .video = engine::SdlVideoMode::Offscreen});
+        if (!pixels) std::fprintf(stderr, "headless: no offscreen GL here; running without pixels\n");
+    }
+
+    // A demo shows each frame and keeps to the display's pace; the game still steps 1/60 s a frame.
+    engine::MonotonicClock clock;
+    engine::FramePacer pacer({.vsync = window && pixels->window->hasVsync()});
+    engine::SceneRunner& runner = engine::SceneRunner::instance();
+    auto present = [&]() {
+        engine::SdlWindow& w = *pixels->window;
+        pacer.beginFrame(clock.seconds());
+        if (!w.pollEvents(runner)) return false;
+        const engine::Size drawable = w.drawableSize();
+        runner.drawFrame(static_cast<int>(drawable.width), static_cast<int>(drawable.height));
+        w.swap();
+        pacer.sleepAfterFrame(clock.seconds());
+        return true;
+    };
     engine::HeadlessPlatform* p = nullptr;
     platform = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessDef{
-        .viewSize = options.size,
+        .viewSize = window ? pixels->window->viewSize() : options.size,
         .onHostCommand = [&host](const std::vector<std::string>& words) { return answerHostLine(host, words); },
         .onProblem = [](const std::string& problem) { std::fprintf(stderr, "script: %s\n", problem.c_str()); },
+        .drawEveryFrame = !options.drawShotsOnly,
+        .presentFrame = window ? std::function<bool()>(present) : nullptr,
     });
     p = platform.get();
     if (engine::Trace* trace = session.trace())
@@ -63,25 +99,19 @@ int runHeadless(const Options& options) {
             trace->event("host", line.substr(line.find(' ') + 1));
         });
 
-    // Offscreen GL when the machine has it (Mesa's software GL does), so screenshots have pixels.
-    std::unique_ptr<Pixels> pixels;
-    if (options.pixels) {
-        pixels = Pixels::open({.width = static_cast<int>(options.size.width),
-                               .height = static_cast<int>(options.size.height),
-                               .video = engine::SdlVideoMode::Offscreen});
-        if (!pixels) std::fprintf(stderr, "headless: no offscreen GL here; running without pixels\n");
-    }
     engine::RecordingAudio silence;
-    engine::SceneRunner& runner = engine::SceneRunner::instance();
+    std::unique_ptr<engine::AudioEngine> sound;
+    if (window) sound = engine::openAudio({.mute = options.mute});
     runner.setServices({.renderer = pixels ? pixels->renderer.get() : nullptr,
-                        .audio = &session.audio(silence),
+                        .audio = &session.audio(sound ? *sound : silence),
                         .fonts = pixels ? pixels->fonts.get() : nullptr});
     runner.exitHandler = [&session, p](int status) {
         if (engine::Trace* trace = session.trace()) trace->event("exit", std::to_string(status));
         p->noteExit(status);
     };
     session.startGame(host);
-    if (runner.view()) runner.view()->setFrameSize(options.size);
+    if (window) runner.onViewResized(pixels->window->viewSize(), pixels->window->drawableSize());
+    else if (runner.view()) runner.view()->setFrameSize(options.size);
     p->runFrames(1);  // the first scene starts running, so a script may open with a tap
 
     // --- frame loop -------------------------------------------------------------------------------
@@ -92,5 +122,11 @@ int runHeadless(const Options& options) {
     runner.reset();  // while the GL context is still there
     return status.value_or(0);
 }
+
+}  // namespace
+
+int runHeadless(const Options& options) { return runScript(options, false); }
+
+int runDemo(const Options& options) { return runScript(options, true); }
 
 }  // namespace desktop

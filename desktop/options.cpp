@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "desktop/asset_folder.h"
 #include "game/app/order_state.h"
 #include "game/app/screens.h"
 
@@ -24,17 +25,25 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"FrostyTreatStand: make a fruit ice-cream treat, station by station, then eat it."};
     std::string size;
     app.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s steps");
-    app.add_option("--script", o.script, "Scripted input for a headless run")->check(CLI::ExistingFile);
+    app.add_option("--script", o.script, "Scripted input: a headless run, or without --headless a demo in a window")
+        ->check(CLI::ExistingFile);
     app.add_flag("--trace", o.trace, "Print what the game does, one event a line, on standard output");
-    app.add_option("--assets", o.assets, "Folder of the game's pictures, sounds and font")->check(CLI::ExistingDirectory);
+    app.add_option("--assets", o.assets,
+                   "Folder of the game's pictures, sounds and font (default: " + defaultAssetFolder() + ")")
+        ->check(CLI::ExistingDirectory);
     app.add_option("--data-dir", o.dataDir, "Folder the game writes its screenshot to");
-    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (Alt+Enter toggles it)");
-    app.add_option("--size", size, "Window size, WIDTHxHEIGHT (default 960x640)");
-    app.add_flag("--mute", o.mute, "No sound");
+    app.add_flag("--fullscreen", o.fullscreen, "Start in full screen (F11 or Alt+Enter toggles it)");
+    app.add_option("--size", size, "Window size, WIDTHxHEIGHT (default: as last time, else 960x640)");
+    app.add_flag(
+        "--letterbox", o.letterbox,
+        "Keep the picture's shape, with bars at the sides or above and below (default: fill the window)");
+    app.add_flag("--mute", o.mute, "Start with the sound off (M turns it on and off)");
     app.add_option("--start", o.start, "Begin at this screen (MainScene, LoadingScene, MixtureScene, …)");
     app.add_option("--set", o.sets, "Set a treat order variable first, NAME=VALUE (repeatable)");
     bool noBanner = false, noInterstitial = false, noPixels = false;
     app.add_flag("--no-pixels", noPixels, "Headless without GL: faster, but `shot` saves nothing");
+    app.add_flag("--draw-shots-only", o.drawShotsOnly,
+                 "Headless: draw only the frames a `shot` saves; the same play, far faster on software GL");
     app.add_flag("--no-banner", noBanner, "Desktop host: no banner strip");
     app.add_flag("--no-interstitial", noInterstitial, "Desktop host: no full-screen card on the loading screen");
     try {
@@ -55,6 +64,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             return 2;
         }
         o.size = *parsed;
+        o.sizeGiven = true;
     }
     if (!game::isScreenName(o.start)) {
         std::string names;
@@ -72,10 +82,6 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "--set: %s\n", error.c_str());
             return 2;
         }
-    }
-    if (!o.headless && !o.script.empty()) {
-        std::fprintf(stderr, "--script needs --headless\n");
-        return 2;
     }
     return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #include "desktop/session.h"
 
+#include "desktop/asset_folder.h"
+
 #include "engine/base/files.h"
 #include "engine/runner/application.h"
 #include "engine/runner/scene_runner.h"
@@ -9,14 +11,10 @@
 #include "game/app/order_state.h"
 #include "game/app/screens.h"
 
-#ifndef FROSTY_DEFAULT_ASSET_DIR
-#define FROSTY_DEFAULT_ASSET_DIR "assets"
-#endif
-
 namespace desktop {
 
 Session::Session(const Options& options, std::function<long()> frame) : options_(options) {
-    engine::Files::setAssetRoot(options.assets.empty() ? FROSTY_DEFAULT_ASSET_DIR : options.assets);
+    engine::Files::setAssetRoot(options.assets.empty() ? defaultAssetFolder() : options.assets);
     if (!options.dataDir.empty()) engine::Files::setWritableDir(options.dataDir);
     if (!options.trace) return;
 

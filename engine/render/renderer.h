@@ -4,7 +4,8 @@
 // them. Two backends exist: NullRenderer (no pixels, for logic tests and headless runs without GL) and
 // the OpenGL ES 2 backend (engine/render/gl). Pixels are straight-alpha RGBA8, rows top-down.
 //
-// Projection: while drawing the frame, canvas point (0,0)-(960,640) fills the drawable (exact fit);
+// Projection: while drawing the frame, canvas point (0,0)-(960,640) fills the drawable (exact fit), or
+// only the part of it a letterboxed frame names, the rest black;
 // while drawing into a render target of w × h pixels, canvas point (x, y) lands on target pixel (x, y)
 // counted from the bottom left, so a full-canvas target lines up with the screen.
 //
@@ -77,6 +78,11 @@ public:
     virtual std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t* rgba) = 0;
 
     virtual void beginFrame(int drawableWidth, int drawableHeight) = 0;
+    // A frame whose canvas fills only `canvasArea` of the drawable (pixels, origin bottom left); the
+    // rest is black. Backends without pixels have nothing to place and begin a plain frame.
+    virtual void beginLetterboxedFrame(int drawableWidth, int drawableHeight, const Rect& /*canvasArea*/) {
+        beginFrame(drawableWidth, drawableHeight);
+    }
     virtual void endFrame() = 0;
     virtual void drawQuad(const Quad& quad) = 0;
 
@@ -96,6 +102,9 @@ public:
 
     // False for the null backend: callers skip work that only produces pixels.
     virtual bool hasPixels() const = 0;
+    // False when createTexture keeps only the size: the texture cache then checks a picture's file and
+    // reads its size without decoding the pixels (most of a headless run's time otherwise).
+    virtual bool needsPixels() const { return true; }
 };
 
 // Keeps sizes and nothing else.
@@ -119,6 +128,7 @@ public:
         return {};
     }
     bool hasPixels() const override { return false; }
+    bool needsPixels() const override { return false; }
 
     long quadsDrawn() const { return quadsDrawn_; }
 

@@ -44,6 +44,7 @@ void SceneRunner::reset() {
     view_.reset();
     setServices({});
     textures_->clear();
+    reported_.clear();
     animationInterval_ = 1.0f / 60;
     paused_ = false;
     animating_ = true;
@@ -130,7 +131,12 @@ void SceneRunner::step(float dt) {
 
 void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
     if (!animating_) return;
-    renderer_->beginFrame(drawableWidth, drawableHeight);
+    if (view_ && view_->fitPolicy() == FitPolicy::Letterbox) {
+        const Size drawable{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
+        renderer_->beginLetterboxedFrame(drawableWidth, drawableHeight, view_->canvasArea(drawable));
+    } else {
+        renderer_->beginFrame(drawableWidth, drawableHeight);
+    }
     DrawContext ctx{*renderer_};
     if (outgoing_ && renderer_->hasPixels())
         drawTransition(ctx);
@@ -282,6 +288,43 @@ void SceneRunner::forgetListener(const TouchListener* listener) {
     for (TouchListener*& l : offering_)
         if (l == listener) l = nullptr;
 }
+
+// --- pointer --------------------------------------------------------------------------------------
+
+namespace {
+
+// Topmost first: the reverse of drawing order (children above, the node, children beneath).
+PointerHint hintAt(const Node& node, Vec2 canvasPoint,
+                   const std::function<PointerHint(const Node&)>& hintFor) {
+    if (!node.isVisible()) return PointerHint::Pass;
+    const auto children = node.sortedChildren();
+    auto it = children.rbegin();
+    for (; it != children.rend() && (*it)->localZOrder() >= 0; ++it)
+        if (const PointerHint h = hintAt(**it, canvasPoint, hintFor); h != PointerHint::Pass) return h;
+    PointerHint own = node.pointerHint();
+    if (own == PointerHint::Pass && hintFor) own = hintFor(node);
+    if (own != PointerHint::Pass &&
+        Rect{{0, 0}, node.contentSize()}.contains(node.convertToNodeSpace(canvasPoint)))
+        return own;
+    for (; it != children.rend(); ++it)
+        if (const PointerHint h = hintAt(**it, canvasPoint, hintFor); h != PointerHint::Pass) return h;
+    return PointerHint::Pass;
+}
+
+}  // namespace
+
+PointerHint SceneRunner::pointerHintAt(Vec2 viewPoint,
+                                       const std::function<PointerHint(const Node&)>& hintFor) const {
+    if (!animating_ || pending_ || outgoing_) return PointerHint::Pass;
+    const Vec2 p = view_ ? view_->toCanvas(viewPoint) : Vec2{viewPoint.x, visibleSize().height - viewPoint.y};
+    for (const Node* layer :
+         {static_cast<const Node*>(overlay_.get()), static_cast<const Node*>(running_.get())})
+        if (layer)
+            if (const PointerHint h = hintAt(*layer, p, hintFor); h != PointerHint::Pass) return h;
+    return PointerHint::Pass;
+}
+
+// --- keys -----------------------------------------------------------------------------------------
 
 void SceneRunner::onKeyReleased(int keyCode) {
     if (!animating_ || !running_ || pending_ || outgoing_) return;

@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     AudioEngine& audio() { return *audio_; }
     FontRasterizer* fonts() { return fonts_; }
     TextureCache& textures() { return *textures_; }
+    // True the first time a diagnostic about this asset path is reported since the runner started or
+    // was reset, so a file that every screen asks for is named once, like a missing picture.
+    bool firstReportOf(const std::string& path) { return reported_.insert(path).second; }
     ActionManager& actions() { return actions_; }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -99,7 +103,7 @@ public:
     // --- frames -----------------------------------------------------------------------------------
     // One frame of game time. Does nothing while the frame loop is stopped.
     void step(float dt);
-    // Draws the frame onto a drawable of the given pixel size (exact fit of the design canvas).
+    // Draws the frame onto a drawable of the given pixel size, placed by the view's fit policy.
     void drawFrame(int drawableWidth, int drawableHeight);
     // Draws a scene as it looks now into whatever the renderer is drawing into (a render target).
     void drawScene(Scene& scene);
@@ -113,6 +117,14 @@ public:
     void onViewResized(Size viewSize, Size drawableSize) override;
     // A listener is going away: forget any touch it claimed.
     void forgetListener(const TouchListener* listener);
+
+    // --- pointer ----------------------------------------------------------------------------------
+    // What a desktop pointer at this view point shows: the first hint other than Pass among the visible
+    // nodes whose boxes hold the point, asked topmost first (the overlay, then the scene, as touches are
+    // offered). A node's own hint comes first; `hintFor` gives one to nodes that have none, such as
+    // the pictures a screen tests by hand. Pass while a scene change ignores input.
+    PointerHint pointerHintAt(Vec2 viewPoint,
+                              const std::function<PointerHint(const Node&)>& hintFor = {}) const;
 
     // --- observers --------------------------------------------------------------------------------
     std::function<void(const Scene&)> onSceneStarted;
@@ -157,6 +169,7 @@ private:
     Touch touch_;
     std::vector<TouchListener*> claimed_;
     std::vector<TouchListener*> offering_;  // while a touch's start is offered
+    std::set<std::string> reported_;
 };
 
 }  // namespace engine

@@ -17,6 +17,11 @@ void Button::activate() {
     if (handler_) handler_(this);
 }
 
+PointerHint Button::pointerHint() const {
+    if (enabled_ && dynamic_cast<const ButtonGroup*>(parent())) return PointerHint::Press;
+    return Node::pointerHint();
+}
+
 void Button::draw(DrawContext& ctx, const Affine& toCanvas) {
     const Texture* t = selected_ && selectedTexture_->width() > 0 ? selectedTexture_ : normal_;
     if (t->width() == 0 || opacity() == 0) return;

@@ -28,6 +28,8 @@ public:
     void setSelectedTexture(const Texture* t) { selectedTexture_ = t; }
 
     void draw(DrawContext& ctx, const Affine& toCanvas) override;
+    // Press while it can be pressed: enabled, in a button group (only a group hears touches for it).
+    PointerHint pointerHint() const override;
 
 private:
     const Texture* normal_;

@@ -29,6 +29,11 @@ class TouchListener;
 
 inline constexpr int kNoTag = -1;
 
+// What a desktop pointer shows over a node's box (SceneRunner::pointerHintAt): Press, a hand (a touch
+// here presses something); Block, the plain arrow, and nothing beneath counts (a card over the screen);
+// Pass, whatever the nodes beneath say.
+enum class PointerHint { Pass, Press, Block };
+
 // What a node draws with: the renderer and the transform from the enclosing drawing space.
 struct DrawContext {
     Renderer& renderer;
@@ -103,6 +108,8 @@ public:
     int tag() const { return tag_; }
     void setName(std::string name) { name_ = std::move(name); }
     const std::string& name() const { return name_; }
+    void setPointerHint(PointerHint hint) { pointerHint_ = hint; }
+    virtual PointerHint pointerHint() const { return pointerHint_; }
 
     // --- actions ----------------------------------------------------------------------------------
     // Starts at once from the node's current values; advances from the next update on.
@@ -165,6 +172,7 @@ private:
     bool running_ = false;
     std::uint8_t opacity_ = 255;
     BlendMode blend_ = BlendMode::Alpha;
+    PointerHint pointerHint_ = PointerHint::Pass;
     int tag_ = kNoTag;
     int zOrder_ = 0;
     std::uint64_t arrival_ = 0;

@@ -103,10 +103,11 @@ std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes)
 }
 
 namespace {
-// An effect that cannot be read emits nothing, after one line naming it.
+// An effect that cannot be read emits nothing, after one line naming it the first time it is asked for.
 ParticleDef defOrNothing(const std::string& plistPath) {
     if (auto def = loadParticleDef(plistPath)) return *def;
-    log(LogLevel::Warn, "particles", "missing or unreadable effect \"" + plistPath + "\"");
+    if (SceneRunner::instance().firstReportOf(plistPath))
+        log(LogLevel::Warn, "particles", "missing or unreadable effect \"" + plistPath + "\"");
     ParticleDef none;
     none.maxParticles = 0;
     return none;

@@ -4,6 +4,8 @@
 // picture; without a picture the particles are soft dots. The simulation runs every frame while the node
 // is running, whether it is shown or not, so a hidden effect is already in motion when it appears.
 // Random numbers come from the effect's own seeded generator: a run replays the same way every time.
+// A description that is missing or cannot be read gives an effect that emits nothing, and one log line
+// naming the file the first time any screen asks for it.
 // Not here: emitters that follow a moving parent (particles live in the node's own coordinates).
 #pragma once
 

@@ -71,6 +71,8 @@ public:
         Card card;
         card.root = addChild(std::make_unique<engine::SolidRect>(Size{960, 640}, kBackdrop), 10);
         card.root->setAnchorPoint({0, 0});
+        // While a card is up the pointer is a hand over its own buttons only.
+        card.root->setPointerHint(engine::PointerHint::Block);
         auto* panel = card.root->addChild(std::make_unique<engine::SolidRect>(panelSize, kPanel), 0);
         panel->setPosition(480, 320);
         addLabel(panel, title, 40, kBerry, {panelSize.width / 2, panelSize.height - 50});
@@ -85,6 +87,7 @@ public:
         engine::Node* panel = card.root->children().front().get();
         auto* box = panel->addChild(std::make_unique<engine::SolidRect>(size, color), 1);
         box->setPosition(centreOnPanel);
+        box->setPointerHint(engine::PointerHint::Press);
         addLabel(box, text, 26, kWhite, {size.width / 2, size.height / 2});
         card.buttons.emplace_back(box, std::move(onPress));
     }

@@ -291,5 +291,40 @@ TEST_F(SdlAudioTest, PanAndGainReachTheOutputAndDoNotStickToTheChannel) {
     }
 }
 
+TEST_F(SdlAudioTest, MuteSilencesEverythingAndUnmuteCarriesOnWhereThePlayHasGot) {
+    OutputMeter meter;
+    audio_->playMusic("sounds/bg.mp3");
+    ASSERT_EQ(Mix_SetMusicPosition(2.0), 0) << Mix_GetError();
+    ASSERT_NE(audio_->playEffect("sounds/click.wav", {.loop = true}), 0u);
+
+    audio_->setMuted(true);
+    ASSERT_TRUE(meter.listen());
+    EXPECT_EQ(meter.left() + meter.right(), 0) << "heard while muted";
+    EXPECT_EQ(Mix_PlayingMusic(), 1) << "muting stopped the music";
+    // Started while muted, with a pan of its own: silent now, heard after the unmute and only on its side.
+    audio_->stopAllEffects();
+    ASSERT_NE(audio_->playEffect("sounds/click.wav", {.loop = true, .pan = -1.0f}), 0u);
+    ASSERT_TRUE(meter.listen());
+    EXPECT_EQ(meter.left() + meter.right(), 0);
+
+    audio_->setMuted(false);
+    EXPECT_FALSE(audio_->muted());
+    EXPECT_GE(Mix_GetMusicPosition(nullptr), 2.0) << "the music started again instead of carrying on";
+    Mix_HaltMusic();
+    ASSERT_TRUE(meter.listen());
+    EXPECT_GT(meter.left(), 0);
+    EXPECT_EQ(meter.right(), 0) << "the mute or unmute changed the effect's pan";
+}
+
+TEST_F(SdlAudioTest, DeviceOpenedAfterAMutedOneIsHeard) {
+    audio_->setMuted(true);
+    open(testDevice());  // closes the muted one first
+    EXPECT_FALSE(audio_->muted());
+    OutputMeter meter;
+    ASSERT_NE(audio_->playEffect("sounds/click.wav", {.loop = true}), 0u);
+    ASSERT_TRUE(meter.listen());
+    EXPECT_GT(meter.left() + meter.right(), 0) << "the old device's mute outlived it";
+}
+
 }  // namespace
 }  // namespace engine

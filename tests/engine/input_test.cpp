@@ -239,6 +239,88 @@ TEST_F(ButtonTest, HiddenWhileHeldDoesNotFire) {
     EXPECT_FALSE(a->isSelected());
 }
 
+// The desktop pointer turns into a hand where a touch would press something. Button A of a fresh
+// scene spans 150–250 × 170–230; "picture" is a plain 60 × 60 node at (350, 200) that only the
+// platform's hints name, as the screens test such pictures by hand.
+TEST(PointerHintTest, HandOnlyWhereATouchWouldPress) {
+    struct Built {
+        Scene* scene;
+        ButtonGroup* group;
+        Button* a;
+        Node* picture;
+    };
+    struct Case {
+        const char* name;
+        std::function<void(Built&)> arrange;
+        Vec2 canvasPoint;
+        PointerHint expected;
+    };
+    const auto card = [](Built& b, int z) {
+        Node* c = b.scene->addChild(make<Node>(), z);
+        c->setAnchorPoint({0, 0});
+        c->setContentSize({960, 640});
+        c->setPointerHint(PointerHint::Block);
+        return c;
+    };
+    const Case cases[] = {
+        {"over a button", [](Built&) {}, {200, 200}, PointerHint::Press},
+        {"beside it", [](Built&) {}, {200, 260}, PointerHint::Pass},
+        {"the button hidden", [](Built& b) { b.a->setVisible(false); }, {200, 200}, PointerHint::Pass},
+        {"its group hidden", [](Built& b) { b.group->setVisible(false); }, {200, 200}, PointerHint::Pass},
+        {"the button disabled", [](Built& b) { b.a->setEnabled(false); }, {200, 200}, PointerHint::Pass},
+        {"a button in no group hears no touch",
+         [](Built& b) {
+             b.scene->addChild(make<Button>("next.png", "next.png", nullptr))->setPosition(600, 200);
+         },
+         {600, 200},
+         PointerHint::Pass},
+        {"a picture the platform names", [](Built&) {}, {350, 200}, PointerHint::Press},
+        {"that picture hidden",
+         [](Built& b) { b.picture->setVisible(false); },
+         {350, 200},
+         PointerHint::Pass},
+        {"a card over the screen", [&](Built& b) { card(b, 10); }, {200, 200}, PointerHint::Block},
+        {"a button on that card",
+         [&](Built& b) {
+             Node* box = card(b, 10)->addChild(make<Node>());
+             box->setContentSize({100, 100});
+             box->setPosition(700, 500);
+             box->setPointerHint(PointerHint::Press);
+         },
+         {700, 500},
+         PointerHint::Press},
+        {"a card drawn beneath the buttons", [&](Built& b) { card(b, -1); }, {200, 200}, PointerHint::Press},
+        {"during a scene change",
+         [](Built&) { SceneRunner::instance().replaceScene(make<Scene>(), {}); },
+         {200, 200},
+         PointerHint::Pass},
+    };
+    TempAssets assets;
+    assets.picture("next.png", 100, 60);
+    const auto namedPictures = [](const Node& n) {
+        return n.name() == "picture" ? PointerHint::Press : PointerHint::Pass;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneRunner& runner = SceneRunner::instance();
+        runner.reset();
+        auto scene = make<Scene>();
+        Built b{scene.get(), nullptr, nullptr, nullptr};
+        b.group = b.scene->addChild(make<ButtonGroup>());
+        b.a = b.group->addButton(make<Button>("next.png", "next.png", nullptr));
+        b.a->setPosition(200, 200);
+        b.picture = b.scene->addChild(ImageNode::withRect({{0, 0}, {60, 60}}));
+        b.picture->setPosition(350, 200);
+        b.picture->setName("picture");
+        runner.runWithScene(std::move(scene));
+        runner.step(kFixedStep);
+        c.arrange(b);
+        // No view: view points are canvas points with y counted from the top.
+        EXPECT_EQ(runner.pointerHintAt({c.canvasPoint.x, 640 - c.canvasPoint.y}, namedPictures), c.expected);
+    }
+    SceneRunner::instance().reset();
+}
+
 // The list sits over the screen's own layer; the layer still hears every touch, also while it scrolls.
 class ScrollListTest : public RunnerTest {
 protected:
@@ -295,12 +377,14 @@ TEST_F(ScrollListTest, VerticalDragScrollsTheContentWithBounce) {
 class ViewTest : public RunnerTest {};
 
 // Exact fit: the canvas is stretched along each axis, so even a square or a tall window maps its
-// corners onto the canvas corners.
+// corners onto the canvas corners. Letterboxed, it keeps its shape in the middle of the window, and a
+// touch in a bar lands beyond the canvas edge, where nothing can hear it.
 TEST_F(ViewTest, TouchesArriveOnTheCanvasForAnyWindowShape) {
     struct Case {
         const char* name;
         Size window;  // 0 × 0: the runner has no view
         Vec2 viewPoint, canvasPoint;
+        FitPolicy fit = FitPolicy::ExactFit;
     };
     const Case cases[] = {
         {"no view: a window of the canvas size", {0, 0}, {100, 40}, {100, 600}},
@@ -310,11 +394,25 @@ TEST_F(ViewTest, TouchesArriveOnTheCanvasForAnyWindowShape) {
         {"16:9 window, top right", {1280, 720}, {1280, 0}, {960, 640}},
         {"square window", {800, 800}, {200, 600}, {240, 160}},
         {"tall window", {640, 960}, {160, 240}, {240, 480}},
+        {"letterboxed 3:2 window, as exact fit", {1440, 960}, {360, 720}, {240, 160}, FitPolicy::Letterbox},
+        {"letterboxed tall window, canvas top edge", {960, 800}, {480, 80}, {480, 640}, FitPolicy::Letterbox},
+        {"letterboxed tall window, canvas bottom left", {960, 800}, {0, 720}, {0, 0}, FitPolicy::Letterbox},
+        {"letterboxed tall window, bar above", {960, 800}, {480, 40}, {480, 680}, FitPolicy::Letterbox},
+        {"letterboxed 16:9 window, centre", {1280, 720}, {640, 360}, {480, 320}, FitPolicy::Letterbox},
+        {"letterboxed 16:9 window, canvas bottom left",
+         {1280, 720},
+         {100, 720},
+         {0, 0},
+         FitPolicy::Letterbox},
+        {"letterboxed 16:9 window, right bar", {1280, 720}, {1225, 360}, {1000, 320}, FitPolicy::Letterbox},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runner().reset();
-        if (c.window.width > 0) runner().setView(std::make_unique<View>("stand", c.window));
+        if (c.window.width > 0) {
+            runner().setView(std::make_unique<View>("stand", c.window));
+            runner().view()->setFitPolicy(c.fit);
+        }
         std::vector<std::string> heard;
         Ear ear{&heard, "screen", true};
         startScene().addTouchListener(ear.listener(false));
@@ -342,17 +440,22 @@ TEST_F(ViewTest, ScriptedTouchesArriveAtTheirDesignPoints) {
         const char* name;
         Size window;
         bool withView;
+        FitPolicy fit = FitPolicy::ExactFit;
     };
     const Case cases[] = {
         {"canvas-sized window with a view", {960, 640}, true},
         {"4:3 window with a view", {1024, 768}, true},
         {"canvas-sized window without a view", {960, 640}, false},
         {"4:3 window without a view", {1024, 768}, false},
+        {"letterboxed 16:9 window", {1280, 720}, true, FitPolicy::Letterbox},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         runner().reset();
-        if (c.withView) runner().setView(std::make_unique<View>("stand"));
+        if (c.withView) {
+            runner().setView(std::make_unique<View>("stand"));
+            runner().view()->setFitPolicy(c.fit);
+        }
         std::vector<std::string> heard;
         Ear ear{&heard, "screen", true};
         startScene().addTouchListener(ear.listener(false));

@@ -418,6 +418,41 @@ TEST_F(GlRendererTest, CanvasFillsTheWholeDrawableAlongEachAxis) {
     EXPECT_EQ(pixelFromBottom(frame, 299, 0), kBlack) << "the frame starts opaque black";
 }
 
+// The square drawable letterboxed: the 3:2 canvas is 300 × 200 pixels from row 50 up, bars below and
+// above. Clips follow the canvas into its box, a render target still fills itself, and the next plain
+// frame is whole again.
+TEST_F(GlRendererTest, LetterboxedFrameKeepsTheCanvasShapeBetweenBlackBars) {
+    auto target = renderer().createSurface(4, 4);
+    renderer().beginLetterboxedFrame(kFrameWidth, kFrameHeight, box(0, 50, 300, 250));
+    renderer().drawQuad(boxQuad(box(0, 0, 960, 640), nullptr, color(kWhite)));
+    renderer().pushClip(box(480, 320, 960, 640));
+    renderer().drawQuad(boxQuad(box(0, 0, 960, 640), nullptr, color(kRed)));
+    renderer().popClip();
+    renderer().beginSurface(*target);
+    renderer().drawQuad(boxQuad(box(0, 0, 4, 4), nullptr, color(kGreen)));
+    renderer().endSurface();
+    renderer().endFrame();
+    EXPECT_EQ(pixelFromBottom(read(*target), 3, 3), kGreen) << "the letterbox reached into a render target";
+
+    const Image frame = readFrame();
+    ASSERT_EQ(frame.width, kFrameWidth);
+    ASSERT_EQ(frame.height, kFrameHeight);
+    for (int y = 0; y < kFrameHeight; y += 2) {
+        for (int x = 0; x < kFrameWidth; x += 2) {
+            Rgba expected = kBlack;
+            if (y >= 50 && y < 250) expected = x >= 150 && y >= 150 ? kRed : kWhite;
+            ASSERT_EQ(pixelFromBottom(frame, x, y), expected) << "at (" << x << ", " << y << ")";
+        }
+    }
+
+    renderer().beginFrame(kFrameWidth, kFrameHeight);
+    renderer().drawQuad(boxQuad(box(0, 0, 960, 640), nullptr, color(kWhite)));
+    renderer().endFrame();
+    const Image whole = readFrame();
+    EXPECT_EQ(pixelFromBottom(whole, 0, 0), kWhite);
+    EXPECT_EQ(pixelFromBottom(whole, 299, 299), kWhite);
+}
+
 // --- batching and misuse ---------------------------------------------------------------------------------
 
 TEST_F(GlRendererTest, OneDrawPerRunOfTheSameTextureAndBlend) {

@@ -139,10 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
                            {key(SDL_KEYUP, SDLK_ESCAPE), key(SDL_KEYUP, SDLK_AC_BACK), key(SDL_KEYUP, SDLK_a),
                             key(SDL_KEYUP, SDLK_SPACE)},
                            {"key 6", "key 6", "key 97", "key 32"}},
-                      Case{"presses are not releases, and Alt+Enter belongs to the window",
+                      Case{"presses are not releases, and Alt+Enter, F11 and M belong to the window",
                            {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT),
-                            key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), key(SDL_KEYUP, SDLK_RETURN)},
-                           {"key 13"}},
+                            key(SDL_KEYUP, SDLK_RETURN, KMOD_LALT), key(SDL_KEYUP, SDLK_RETURN),
+                            key(SDL_KEYUP, SDLK_F11), key(SDL_KEYUP, SDLK_m),
+                            key(SDL_KEYUP, SDLK_m, KMOD_LSHIFT), key(SDL_KEYUP, SDLK_m, KMOD_LCTRL)},
+                           {"key 13", "key 109"}},
                       Case{"minimise and restore stop and start the game once each",
                            {windowEvent(SDL_WINDOWEVENT_HIDDEN), windowEvent(SDL_WINDOWEVENT_MINIMIZED),
                             windowEvent(SDL_WINDOWEVENT_SHOWN), windowEvent(SDL_WINDOWEVENT_RESTORED),
@@ -166,20 +168,36 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
-TEST(SdlEventTranslatorOutcomeTest, QuitAndFullscreenGoToTheWindow) {
-    SdlEventTranslator translator;
-    RecordingListener listener;
-    EXPECT_EQ(translator.translate(plain(SDL_QUIT), kView, listener), SdlEventOutcome::Quit);
-    EXPECT_EQ(translator.translate(windowEvent(SDL_WINDOWEVENT_CLOSE), kView, listener),
-              SdlEventOutcome::Quit);
-    EXPECT_EQ(translator.translate(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT), kView, listener),
-              SdlEventOutcome::ToggleFullscreen);
-    SDL_Event repeat = key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT);
-    repeat.key.repeat = 1;
-    EXPECT_EQ(translator.translate(repeat, kView, listener), SdlEventOutcome::None)
-        << "holding it toggles once";
-    EXPECT_EQ(translator.translate(key(SDL_KEYDOWN, SDLK_RETURN), kView, listener), SdlEventOutcome::None);
-    EXPECT_TRUE(listener.calls.empty());
+TEST(SdlEventTranslatorOutcomeTest, QuitFullscreenAndMuteGoToTheWindow) {
+    struct Outcome {
+        const char* what;
+        SDL_Event event;
+        SdlEventOutcome expected;
+    };
+    const auto repeated = [](SDL_Event e) {
+        e.key.repeat = 1;
+        return e;
+    };
+    const Outcome cases[] = {
+        {"quit", plain(SDL_QUIT), SdlEventOutcome::Quit},
+        {"window closed", windowEvent(SDL_WINDOWEVENT_CLOSE), SdlEventOutcome::Quit},
+        {"Alt+Enter", key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT), SdlEventOutcome::ToggleFullscreen},
+        {"Alt+Enter held: toggles once", repeated(key(SDL_KEYDOWN, SDLK_RETURN, KMOD_RALT)),
+         SdlEventOutcome::None},
+        {"Enter alone", key(SDL_KEYDOWN, SDLK_RETURN), SdlEventOutcome::None},
+        {"F11", key(SDL_KEYDOWN, SDLK_F11), SdlEventOutcome::ToggleFullscreen},
+        {"F11 held", repeated(key(SDL_KEYDOWN, SDLK_F11)), SdlEventOutcome::None},
+        {"M", key(SDL_KEYDOWN, SDLK_m), SdlEventOutcome::ToggleMute},
+        {"M with Shift", key(SDL_KEYDOWN, SDLK_m, KMOD_RSHIFT | KMOD_CAPS), SdlEventOutcome::ToggleMute},
+        {"M held", repeated(key(SDL_KEYDOWN, SDLK_m)), SdlEventOutcome::None},
+        {"Ctrl+M is not the mute key", key(SDL_KEYDOWN, SDLK_m, KMOD_LCTRL), SdlEventOutcome::None},
+    };
+    for (const Outcome& c : cases) {
+        SdlEventTranslator translator;
+        RecordingListener listener;
+        EXPECT_EQ(translator.translate(c.event, kView, listener), c.expected) << c.what;
+        EXPECT_TRUE(listener.calls.empty()) << c.what;
+    }
 }
 
 }  // namespace

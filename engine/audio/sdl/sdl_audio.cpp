@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/declared_length.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 
@@ -28,6 +30,16 @@ constexpr int kMaxChannels = 256;
 bool deviceInUse = false;
 
 void warn(const std::string& message) { log(LogLevel::Warn, kTag, message); }
+
+// The decoders play the part of a cut file that is there and say nothing; the line says why the sound
+// stops early.
+void warnIfCutShort(const char* what, const std::string& path, const std::string& full) {
+    if (const auto whole = cutShortFrom(full)) {
+        std::error_code ec;
+        warn(std::string(what) + " '" + path + "' is cut short: " + std::to_string(std::filesystem::file_size(full, ec)) +
+             " of " + std::to_string(*whole) + " bytes; it plays as far as it goes");
+    }
+}
 
 float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -86,6 +98,7 @@ struct SdlAudio::State {
     unsigned lastId = 0;
     bool pitchReported = false;
     bool channelCapReported = false;
+    bool muted = false;
 };
 
 std::unique_ptr<AudioEngine> openAudio(const AudioDeviceDef& def) {
@@ -125,6 +138,9 @@ std::unique_ptr<SdlAudio> SdlAudio::open(const AudioDeviceDef& def) {
 
     auto state = std::make_unique<State>();
     state->channelEffect.assign(static_cast<std::size_t>(Mix_AllocateChannels(std::clamp(def.channels, 1, kMaxChannels))), 0);
+    // Both volumes are the library's globals and outlive a closed device: a new one starts audible.
+    Mix_MasterVolume(MIX_MAX_VOLUME);
+    Mix_VolumeMusic(MIX_MAX_VOLUME);
     deviceInUse = true;
     return std::unique_ptr<SdlAudio>(new SdlAudio(std::move(state)));
 }
@@ -150,7 +166,10 @@ void SdlAudio::playMusic(const std::string& path) {
     if (fresh) {
         if (const auto full = Files::assetPath(path)) {
             it->second = Mix_LoadMUS(full->c_str());
-            if (!it->second) warn("music '" + path + "' cannot be played: " + Mix_GetError());
+            if (!it->second)
+                warn("music '" + path + "' cannot be played: " + Mix_GetError());
+            else
+                warnIfCutShort("music", path, *full);
         } else {
             warn("music '" + path + "' is outside the asset tree; not played");
         }
@@ -170,7 +189,10 @@ unsigned SdlAudio::playEffect(const std::string& path, const EffectDef& def) {
     if (fresh) {
         if (const auto full = Files::assetPath(path)) {
             it->second = Mix_LoadWAV(full->c_str());
-            if (!it->second) warn("sound '" + path + "' cannot be played: " + Mix_GetError());
+            if (!it->second)
+                warn("sound '" + path + "' cannot be played: " + Mix_GetError());
+            else
+                warnIfCutShort("sound", path, *full);
         } else {
             warn("sound '" + path + "' is outside the asset tree; not played");
         }
@@ -217,6 +239,18 @@ int SdlAudio::freeChannel() {
 }
 
 void SdlAudio::stopAllEffects() { Mix_HaltChannel(-1); }  // channels only: the music is not a channel
+
+// The master volume scales every channel on top of its own gain, so the gains survive a mute; the music
+// has a volume of its own, which Mix_PlayMusic keeps for the next music too.
+void SdlAudio::setMuted(bool muted) {
+    state_->muted = muted;
+    Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    Mix_VolumeMusic(muted ? 0 : MIX_MAX_VOLUME);
+}
+
+bool SdlAudio::muted() const {
+    return state_->muted;
+}
 
 bool SdlAudio::effectPlaying(unsigned id) const {
     if (id == 0) return false;

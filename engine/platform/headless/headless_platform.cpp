@@ -26,8 +26,20 @@ void HeadlessPlatform::runFrames(long n) {
     for (long i = 0; i < n && !stopped(); ++i) {
         ++frames_;
         runner.step(kFixedStep);
-        runner.drawFrame(static_cast<int>(def_.viewSize.width), static_cast<int>(def_.viewSize.height));
+        frameDrawn_ = false;
+        if (def_.presentFrame) {
+            // Shown and gone: a shot after it draws the frame afresh.
+            if (!def_.presentFrame()) quit_ = true;
+        } else if (def_.drawEveryFrame) {
+            drawFrame();
+        }
     }
+}
+
+void HeadlessPlatform::drawFrame() {
+    SceneRunner::instance().drawFrame(static_cast<int>(def_.viewSize.width),
+                                      static_cast<int>(def_.viewSize.height));
+    frameDrawn_ = true;
 }
 
 void HeadlessPlatform::runSeconds(float seconds) {
@@ -56,6 +68,7 @@ void HeadlessPlatform::drag(Vec2 from, Vec2 to, float seconds) {
 }
 
 bool HeadlessPlatform::saveScreenshot(const std::string& path) {
+    if (!frameDrawn_) drawFrame();
     int w = 0, h = 0;
     auto rgba = SceneRunner::instance().renderer().readFrame(w, h);
     if (rgba.empty()) {

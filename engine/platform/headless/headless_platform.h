@@ -1,9 +1,11 @@
 // headless_platform.h — runs the game without a window at fixed steps of 1/60 s, fed by a script.
 //
 // Each frame: the scene runner steps by exactly 0.016666668 s, then draws (into whatever renderer the
-// runner has: none, or offscreen GL for screenshots). Script input arrives between frames, in design
-// coordinates; the view is 960 × 640 view points unless told otherwise. This one mechanism serves
-// tests, demos and bug reports.
+// runner has: none, or offscreen GL for screenshots). Drawing changes nothing in the game, so a run can
+// also draw only the frames that a screenshot reads: the same play, far cheaper on software GL. Script
+// input arrives between frames, in design coordinates; the view is 960 × 640 view points unless told
+// otherwise. This one mechanism serves tests, demos (a window shows each frame, at the display's pace)
+// and bug reports.
 #pragma once
 
 #include <functional>
@@ -25,6 +27,11 @@ struct HeadlessDef {
     std::function<bool(const std::vector<std::string>& words)> onHostCommand = {};
     // Where diagnostics about the script itself go (a shot without pixels, a host line refused).
     std::function<void(const std::string&)> onProblem = {};
+    // false: draw a frame only when a screenshot is about to read it.
+    bool drawEveryFrame = true;
+    // A demo in a window draws, shows and paces each frame here instead; false ends the run (the
+    // window was closed).
+    std::function<bool()> presentFrame = {};
 };
 
 class HeadlessPlatform {
@@ -52,11 +59,13 @@ public:
 
 private:
     Vec2 toView(Vec2 designPoint) const;
+    void drawFrame();
 
     HeadlessDef def_;
     long frames_ = 0;
     std::optional<int> exitStatus_;
     bool quit_ = false;
+    bool frameDrawn_ = false;  // the last stepped frame has been drawn
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/base/parse.h"
+
 namespace engine {
 namespace {
 
@@ -28,9 +30,7 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
 }
 
 bool parseNumber(const std::string& word, float& out) {
-    const char* end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return parseFloat(word, out) && std::isfinite(out);
 }
 
 }  // namespace

@@ -1,6 +1,18 @@
 #include "engine/platform/sdl/sdl_event_translator.h"
 
 namespace engine {
+namespace {
+
+bool isFullscreenKey(const SDL_Keysym& k) {
+    return k.sym == SDLK_F11 || (k.sym == SDLK_RETURN && (k.mod & KMOD_ALT) != 0);
+}
+
+// Shift and Caps Lock still mute: a child does not know which keys are held.
+bool isMuteKey(const SDL_Keysym& k) {
+    return k.sym == SDLK_m && (k.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+}
+
+}  // namespace
 
 SdlEventOutcome SdlEventTranslator::translate(const SDL_Event& event, const View& view,
                                               PlatformListener& listener) {
@@ -51,15 +63,14 @@ SdlEventOutcome SdlEventTranslator::translate(const SDL_Event& event, const View
         }
 
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0 &&
-                event.key.repeat == 0) {
-                return SdlEventOutcome::ToggleFullscreen;
-            }
+            // Held down, a key repeats: it toggles once.
+            if (event.key.repeat != 0) break;
+            if (isFullscreenKey(event.key.keysym)) return SdlEventOutcome::ToggleFullscreen;
+            if (isMuteKey(event.key.keysym)) return SdlEventOutcome::ToggleMute;
             break;
         case SDL_KEYUP: {
             const SDL_Keycode key = event.key.keysym.sym;
-            // The Enter that toggled fullscreen is the window's, not the game's.
-            if (key == SDLK_RETURN && (event.key.keysym.mod & KMOD_ALT) != 0) break;
+            if (isFullscreenKey(event.key.keysym) || isMuteKey(event.key.keysym)) break;
             listener.onKeyReleased(key == SDLK_ESCAPE || key == SDLK_AC_BACK ? kKeyBack
                                                                              : static_cast<int>(key));
             break;

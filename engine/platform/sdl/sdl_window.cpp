@@ -83,15 +83,22 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
         SDL_GL_SetSwapInterval(0);
     }
     log(LogLevel::Info, kTag,
-        joined(def.width, " x ", def.height, " on ", SDL_GetCurrentVideoDriver(), ", vsync ",
-               (vsync ? "on" : "off")));
-    return std::unique_ptr<SdlWindow>(new SdlWindow(window, context, vsync));
+        joined(def.width, " x ", def.height, (def.fullscreen ? " fullscreen" : ""), " on ",
+               SDL_GetCurrentVideoDriver(), ", vsync ", (vsync ? "on" : "off")));
+    auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, vsync));
+    // Created fullscreen, the window still has this size to come back to.
+    made->windowedSize_ = {static_cast<float>(def.width), static_cast<float>(def.height)};
+    return made;
 }
 
 SdlWindow::SdlWindow(SDL_Window* window, void* context, bool vsync)
     : window_(window), context_(context), vsync_(vsync) {}
 
 SdlWindow::~SdlWindow() {
+    if (hand_) {
+        SDL_SetCursor(SDL_GetDefaultCursor());
+        SDL_FreeCursor(hand_);
+    }
     SDL_GL_MakeCurrent(window_, nullptr);
     SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
@@ -110,12 +117,56 @@ bool SdlWindow::pollEvents(PlatformListener& listener, int waitMs) {
             case SdlEventOutcome::ToggleFullscreen:
                 setFullscreen(!fullscreen());
                 break;
+            case SdlEventOutcome::ToggleMute:
+                ++muteRequests_;
+                break;
             case SdlEventOutcome::None:
                 break;
         }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_RESIZED) noteResize(event);
         have = SDL_PollEvent(&event) != 0;
     }
     return !quitRequested_;
+}
+
+// Only resizes the window system reports count, not SDL's own bookkeeping around a fullscreen switch
+// (which can report the display's size just after leaving it); and a window exactly the size of its
+// display is fullscreen in all but name, which the next run must not open as a window.
+void SdlWindow::noteResize(const SDL_Event& event) {
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) != 0) return;
+    SDL_Rect display{};
+    const int index = SDL_GetWindowDisplayIndex(window_);
+    if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0 && event.window.data1 == display.w &&
+        event.window.data2 == display.h)
+        return;
+    windowedSize_ = {static_cast<float>(event.window.data1), static_cast<float>(event.window.data2)};
+}
+
+bool SdlWindow::takeMuteRequest() {
+    if (muteRequests_ == 0) return false;
+    --muteRequests_;
+    return true;
+}
+
+std::optional<Vec2> SdlWindow::pointerPosition() const {
+    if (SDL_GetMouseFocus() != window_) return std::nullopt;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    return Vec2{static_cast<float>(x), static_cast<float>(y)};
+}
+
+void SdlWindow::setPointerShape(PointerShape shape) {
+    if (shape == pointer_) return;
+    pointer_ = shape;
+    if (shape == PointerShape::Hand && !handTried_) {
+        handTried_ = true;
+        hand_ = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_HAND);
+        if (!hand_) log(LogLevel::Info, kTag, joined("no hand pointer here: ", SDL_GetError()));
+    }
+    if (shape == PointerShape::Hand && hand_)
+        SDL_SetCursor(hand_);
+    else
+        SDL_SetCursor(SDL_GetDefaultCursor());
 }
 
 void SdlWindow::swap() {

@@ -2,13 +2,16 @@
 //
 // Two video modes, chosen by the caller and never by accident:
 //   - Window: a real window (X11, Wayland, Windows, macOS), resizable, optionally fullscreen, with
-//     Alt+Enter toggling fullscreen; its events reach a PlatformListener through SdlEventTranslator.
+//     Alt+Enter and F11 toggling fullscreen; its events reach a PlatformListener through
+//     SdlEventTranslator. The M key is only noted (takeMuteRequest): the sound is not the window's.
+//     The pointer is the system's arrow or its hand, as the caller asks each frame.
 //   - Offscreen: SDL's offscreen video driver, which makes an EGL pbuffer context (Mesa's llvmpipe on a
 //     machine with no display and no GPU). Nothing appears on any screen even when a display exists;
 //     the GL renderer draws and reads pixels exactly as in a window.
 // The context asks for 8-bit red, green, blue and alpha, a 24-bit depth and an 8-bit stencil buffer,
 // and falls back to no depth and stencil when the driver offers none (the game uses neither).
-// Not here: drawing (engine/render/gl), frame pacing (frame_pacer.h), audio.
+// Not here: drawing (engine/render/gl), frame pacing (frame_pacer.h), audio, knowing what lies under
+// the pointer (SceneRunner::pointerHintAt), keeping settings between runs.
 // Options: SdlWindowDef. Dependencies: SDL2 (video), libGLESv2 through SDL's EGL or GLX.
 //
 // Use:
@@ -20,6 +23,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/platform/platform_events.h"
@@ -30,6 +34,7 @@ struct SDL_Window;
 namespace engine {
 
 enum class SdlVideoMode { Window, Offscreen };
+enum class PointerShape { Arrow, Hand };
 
 struct SdlWindowDef {
     std::string title = "FrostyTreatStand";
@@ -55,6 +60,8 @@ class SdlWindow {
     bool pollEvents(PlatformListener& listener, int waitMs = 0);
     bool quitRequested() const { return quitRequested_; }
     bool inBackground() const { return translator_.inBackground(); }
+    // True once for each press of the mute key since the last call.
+    bool takeMuteRequest();
 
     void swap();
     void makeCurrent();
@@ -62,6 +69,12 @@ class SdlWindow {
     Size viewSize() const;      // window points: what touches are measured in
     Size drawableSize() const;  // pixels: what the renderer fills (larger than the view on HiDPI)
     void setSize(int width, int height);
+    // The size the window has, or had before it went fullscreen or maximised: what to open at next time.
+    Size windowedSize() const { return windowedSize_; }
+    // Where the mouse is over this window, in window points; nothing when it is elsewhere.
+    std::optional<Vec2> pointerPosition() const;
+    // Cheap to call every frame: the system cursor changes only when the shape does.
+    void setPointerShape(PointerShape shape);
 
     bool fullscreen() const;
     void setFullscreen(bool on);
@@ -72,11 +85,17 @@ class SdlWindow {
 
   private:
     SdlWindow(SDL_Window* window, void* context, bool vsync);
+    void noteResize(const SDL_Event& event);
 
     SDL_Window* window_;
     void* context_;  // SDL_GLContext
     bool vsync_;
     bool quitRequested_ = false;
+    int muteRequests_ = 0;
+    Size windowedSize_;
+    PointerShape pointer_ = PointerShape::Arrow;
+    SDL_Cursor* hand_ = nullptr;  // made on first use; null when the system has none
+    bool handTried_ = false;
     SdlEventTranslator translator_;
 };
 

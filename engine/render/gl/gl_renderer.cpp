@@ -161,7 +161,8 @@ class GlRenderer::Impl {
         GLuint framebuffer = 0;
         int width = 0;  // pixels
         int height = 0;
-        float toPixelX = 1;  // canvas unit → pixel along each axis (exact fit on the frame)
+        PixelBox area{0, 0, 0, 0};  // where the canvas is drawn: all of it, or the frame inside the bars
+        float toPixelX = 1;         // canvas unit → pixel along each axis
         float toPixelY = 1;
         float projection[4] = {1, 1, 0, 0};
         const GlSurface* surface = nullptr;  // null for the frame
@@ -230,7 +231,7 @@ class GlRenderer::Impl {
         const std::uint8_t white[4] = {255, 255, 255, 255};
         white_ = createTexture(1, 1, white);
 
-        targets_.push_back(frameTarget(0, 0));
+        targets_.push_back(frameTarget(0, 0, {}));
         applyState();
         return glGetError() == GL_NO_ERROR;
     }
@@ -310,17 +311,18 @@ class GlRenderer::Impl {
 
     // --- frame and targets ----------------------------------------------------------------------------
 
-    void beginFrame(int drawableWidth, int drawableHeight) {
+    void beginFrame(int drawableWidth, int drawableHeight, const Rect& canvasArea) {
         flush();
         if (targets_.size() > 1) {
             log(LogLevel::Error, kTag, "frame begun inside a render target: the target is ended first");
             targets_.resize(1);
         }
-        targets_.front() = frameTarget(drawableWidth, drawableHeight);
+        targets_.front() = frameTarget(drawableWidth, drawableHeight, canvasArea);
         applyState();
         bindTarget(targets_.front());
         glDisable(GL_SCISSOR_TEST);
-        // Opaque black, so a saved frame is opaque and the window never shows last frame's leftovers.
+        // Opaque black, so a saved frame is opaque and the window never shows last frame's leftovers;
+        // the viewport does not limit a clear, so this also paints the letterbox bars.
         glClearColor(0, 0, 0, 1);
         glClear(GL_COLOR_BUFFER_BIT);
         frameDrawn_ = true;
@@ -328,11 +330,18 @@ class GlRenderer::Impl {
 
     void endFrame() {
         flush();
+        // A frame nobody presents (a headless run draws offscreen and never swaps) must still be
+        // handed to the driver, or it keeps every frame's commands and vertex store until its own limit.
+        glFlush();
         if (targets_.size() > 1) {
             log(LogLevel::Error, kTag, "frame ended inside a render target: the target is ended first");
             targets_.resize(1);
             bindTarget(targets_.front());
         }
+        // The frame's work goes to the GPU now. A window's swap would do this too, but a headless run
+        // never swaps: without it a software rasteriser keeps every frame's commands queued until the
+        // next read-back (over a gigabyte in a whole treat, and a read-back that renders them all).
+        glFlush();
     }
 
     void beginSurface(RenderSurface& surface) {
@@ -341,6 +350,7 @@ class GlRenderer::Impl {
         Target target;
         target.width = surface.width();
         target.height = surface.height();
+        target.area = {0, 0, target.width, target.height};
         setProjection(target, static_cast<float>(target.width), static_cast<float>(target.height));
         if (gl == nullptr) {
             log(LogLevel::Error, kTag, "render target from another renderer: drawing into it does nothing");
@@ -421,10 +431,11 @@ class GlRenderer::Impl {
         flush();
         Target& target = targets_.back();
         // Rounding both edges (not the size) keeps neighbouring clips free of gaps and overlaps.
-        PixelBox box{static_cast<int>(std::lround(rect.minX() * target.toPixelX)),
-                     static_cast<int>(std::lround(rect.minY() * target.toPixelY)),
-                     static_cast<int>(std::lround(rect.maxX() * target.toPixelX)),
-                     static_cast<int>(std::lround(rect.maxY() * target.toPixelY))};
+        const int x = target.area.x0, y = target.area.y0;
+        PixelBox box{x + static_cast<int>(std::lround(rect.minX() * target.toPixelX)),
+                     y + static_cast<int>(std::lround(rect.minY() * target.toPixelY)),
+                     x + static_cast<int>(std::lround(rect.maxX() * target.toPixelX)),
+                     y + static_cast<int>(std::lround(rect.maxY() * target.toPixelY))};
         if (box.x1 < box.x0) std::swap(box.x0, box.x1);
         if (box.y1 < box.y0) std::swap(box.y0, box.y1);
         if (!target.clips.empty()) box = intersect(box, target.clips.back());
@@ -538,13 +549,17 @@ class GlRenderer::Impl {
     GlRendererStats stats_;
 
   private:
-    Target frameTarget(int width, int height) const {
+    // `area` is rounded to whole pixels, so the bars on each side differ by a pixel at most.
+    Target frameTarget(int width, int height, const Rect& area) const {
         Target t;
         t.framebuffer = frameFramebuffer_;
         t.width = width;
         t.height = height;
-        t.toPixelX = canvas_.width > 0 ? static_cast<float>(width) / canvas_.width : 1;
-        t.toPixelY = canvas_.height > 0 ? static_cast<float>(height) / canvas_.height : 1;
+        t.area = {static_cast<int>(std::lround(area.minX())), static_cast<int>(std::lround(area.minY())),
+                  static_cast<int>(std::lround(area.maxX())), static_cast<int>(std::lround(area.maxY()))};
+        const int areaWidth = t.area.x1 - t.area.x0, areaHeight = t.area.y1 - t.area.y0;
+        t.toPixelX = canvas_.width > 0 ? static_cast<float>(areaWidth) / canvas_.width : 1;
+        t.toPixelY = canvas_.height > 0 ? static_cast<float>(areaHeight) / canvas_.height : 1;
         setProjection(t, canvas_.width, canvas_.height);
         return t;
     }
@@ -558,7 +573,7 @@ class GlRenderer::Impl {
 
     void bindTarget(const Target& t) {
         glBindFramebuffer(GL_FRAMEBUFFER, t.framebuffer);
-        glViewport(0, 0, t.width, t.height);
+        glViewport(t.area.x0, t.area.y0, t.area.x1 - t.area.x0, t.area.y1 - t.area.y0);
         glUniform4fv(projectionUniform_, 1, t.projection);
         applyScissor(t);
     }
@@ -669,7 +684,11 @@ std::unique_ptr<Texture> GlRenderer::createTexture(int width, int height, const 
     return impl_->createTexture(width, height, rgba);
 }
 void GlRenderer::beginFrame(int drawableWidth, int drawableHeight) {
-    impl_->beginFrame(drawableWidth, drawableHeight);
+    const Size drawable{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
+    impl_->beginFrame(drawableWidth, drawableHeight, {{0, 0}, drawable});
+}
+void GlRenderer::beginLetterboxedFrame(int drawableWidth, int drawableHeight, const Rect& canvasArea) {
+    impl_->beginFrame(drawableWidth, drawableHeight, canvasArea);
 }
 void GlRenderer::endFrame() {
     impl_->endFrame();

@@ -5,7 +5,8 @@
 //   - Quads are collected into one vertex buffer and drawn with one call per run of the same texture
 //     and blend; a change of texture, blend, target or clip ends the run.
 //   - The frame maps the design canvas (960 × 640 by default) onto the whole drawable, each axis on its
-//     own (exact fit); a render target maps canvas point (x, y) to its pixel (x, y) from the bottom left.
+//     own (exact fit), or onto a part of it with black bars around (letterboxing); a render target maps
+//     canvas point (x, y) to its pixel (x, y) from the bottom left.
 //   - Blends are the three of renderer.h, set with glBlendFuncSeparate.
 //   - A render target holds premultiplied colour: that is what the plain blend leaves when it starts from
 //     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha,
@@ -50,6 +51,7 @@ class GlRenderer final : public Renderer {
     std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t* rgba) override;
 
     void beginFrame(int drawableWidth, int drawableHeight) override;
+    void beginLetterboxedFrame(int drawableWidth, int drawableHeight, const Rect& canvasArea) override;
     void endFrame() override;
     void drawQuad(const Quad& quad) override;
 

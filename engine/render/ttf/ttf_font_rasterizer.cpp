@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
+#include "engine/base/declared_length.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -72,6 +74,12 @@ TTF_Font* TtfFontRasterizer::font(const std::string& path, int pointSize) {
         opened = TTF_OpenFont(full->c_str(), pointSize);
         if (opened == nullptr)
             log(LogLevel::Error, kTag, joined("cannot open font ", path, ": ", TTF_GetError()));
+        else if (const auto whole = cutShortFrom(*full)) {
+            // FreeType drops the tables past the end and draws with the rest, perhaps without some glyphs.
+            std::error_code ec;
+            log(LogLevel::Warn, kTag, joined("font ", path, " is cut short: ", std::filesystem::file_size(*full, ec), " of ",
+                                             *whole, " bytes; text may lack glyphs"));
+        }
     }
     fonts_.emplace(key, opened);
     return opened;

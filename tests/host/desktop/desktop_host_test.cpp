@@ -108,6 +108,31 @@ TEST_F(DesktopHostTest, ExitDialogStayKeepsTheGameAndLeaveEndsIt) {
     EXPECT_TRUE(SceneRunner::instance().hasEnded());
 }
 
+// A hand over the card's buttons, the arrow over the rest of it, even where a game button lies beneath;
+// the banner is only a picture.
+TEST_F(DesktopHostTest, CardDecidesThePointerOverTheWholeScreen) {
+    auto h = make();
+    h.attach();
+    auto scene = std::make_unique<engine::Scene>();
+    engine::Node* gameButton = scene->addChild(std::make_unique<engine::Node>());
+    gameButton->setContentSize({960, 640});
+    gameButton->setAnchorPoint({0, 0});
+    gameButton->setPointerHint(engine::PointerHint::Press);
+    SceneRunner& r = SceneRunner::instance();
+    r.runWithScene(std::move(scene));
+    r.step(1.0f / 60);
+    const auto hintAt = [&r](Vec2 p) { return r.pointerHintAt({p.x, 640 - p.y}); };
+    call(h, "showAddBanner");
+    EXPECT_EQ(hintAt({480, 610}), engine::PointerHint::Press) << "the banner hid the game beneath it";
+
+    call(h, "showExitDialogue");
+    EXPECT_EQ(hintAt({480 - 260 + 370, 320 - 150 + 70}), engine::PointerHint::Press);  // Stay
+    EXPECT_EQ(hintAt({480, 320 + 100}), engine::PointerHint::Block);                   // the panel's title
+    EXPECT_EQ(hintAt({20, 20}), engine::PointerHint::Block);                           // the dimmed game
+    tap({480 - 260 + 370, 320 - 150 + 70});
+    EXPECT_EQ(hintAt({20, 20}), engine::PointerHint::Press);
+}
+
 TEST_F(DesktopHostTest, WithoutACardTouchesReachTheGame) {
     auto h = make();
     h.attach();
