@@ -622,7 +622,7 @@ void collectTargets(const engine::Node& node, Dice& dice, std::vector<Target>& o
 
 class Child {
   public:
-    explicit Child(Dice& dice) : dice_(dice) {}
+    Child(Dice& dice, double helpfulness) : dice_(dice), helpfulness_(helpfulness) {}
 
     std::string next(const Game& game) {
         if (game.backgrounded() && dice_.chance(0.3)) return "foreground";
@@ -632,7 +632,7 @@ class Child {
             collectTargets(*scene, dice_, targets_);
             moves = helpfulMoves(*scene);
         }
-        if (!moves.empty() && dice_.chance(0.3)) {
+        if (!moves.empty() && dice_.chance(helpfulness_)) {
             const Move& m = dice_.pick(moves);
             if (!m.drag) return "tap " + point(inside(*m.from));
             return "drag " + point(inside(*m.from)) + " " + point(m.to ? inside(*m.to) : m.toPoint) + " " +
@@ -710,6 +710,7 @@ class Child {
     static std::string seconds(long frames) { return format("%.4f", static_cast<double>(frames) / 60.0); }
 
     Dice& dice_;
+    double helpfulness_;
     std::vector<Target> targets_;
 };
 
@@ -877,7 +878,7 @@ PlayReport play(const PlayOptions& options) {
     watchForDeath();
     PlayReport report;
     Dice dice(options.seed);
-    Child child(dice);
+    Child child(dice, options.helpfulness);
     long treats = 0;
     auto done = [&] {
         return (options.inputs > 0 && report.inputs >= options.inputs) ||
