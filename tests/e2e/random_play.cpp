@@ -42,10 +42,17 @@
 #endif
 #ifdef FROSTY_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+
+extern "C" const char* __ubsan_default_options() {
+    return "abort_on_error=1:print_stacktrace=1";
+}
 #endif
 
 #ifndef FROSTY_PROGRAM
 #define FROSTY_PROGRAM "frosty-treat-stand"
+#endif
+#ifndef FROSTY_RANDOM_PLAY_PROGRAM
+#define FROSTY_RANDOM_PLAY_PROGRAM "frosty-random-play"
 #endif
 
 namespace e2e {
@@ -269,22 +276,24 @@ void printLiveScript() {
     writeAll(2, text);
 }
 
-#ifndef FROSTY_SANITIZED
 extern "C" void onFatalSignal(int sig) {
     printLiveScript();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
-#endif
 
+// The address sanitizer's report ends in its death callback. The undefined-behaviour sanitizer has a
+// runtime of its own whose exit skips that callback, so it is told to abort instead, and the abort
+// comes here like any other. Without sanitizers a crash is a signal.
 void watchForDeath() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    std::signal(SIGABRT, &onFatalSignal);
 #ifdef FROSTY_SANITIZED
     __sanitizer_set_death_callback(&printLiveScript);
 #else
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, &onFatalSignal);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, &onFatalSignal);
 #endif
 }
 
@@ -864,7 +873,7 @@ std::string PlayReport::summary() const {
         const std::size_t from = printedFrom(script);
         out << "FAILED: " << failure << "\n"
             << "replay it with:\n  " << replayCommand(failingRound, file) << "\n"
-            << "or, with the same checks:\n  frosty-random-play --replay " << file
+            << "or, with the same checks:\n  " FROSTY_RANDOM_PLAY_PROGRAM " --replay " << file
             << (failingRound.pixels ? " --pixels" : "") << "\n"
             << "--- " << file << (from == 0 ? "" : ", its last lines") << " ---\n"
             << script.substr(from) << "---\n";
