@@ -17,6 +17,17 @@ struct Image {
 
 // Nothing when the bytes are not a PNG libpng can read; never throws.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
+
+// The picture's size without decoding its pixels, for a renderer that keeps sizes only. Nothing unless
+// the file is whole: the signature, a valid header of a size decodePng accepts, every chunk complete
+// with the critical chunks' checksums right, pixel data, and the end chunk. A file cut short, filled
+// with garbage or damaged in any critical chunk is refused as decodePng refuses it; only a compressed
+// stream broken under correct checksums gets past this and not past decodePng.
+struct PngSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<PngSize> checkPng(std::span<const std::uint8_t> bytes);
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image);
 bool savePng(const Image& image, const std::string& path);
 

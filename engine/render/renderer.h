@@ -102,6 +102,9 @@ public:
 
     // False for the null backend: callers skip work that only produces pixels.
     virtual bool hasPixels() const = 0;
+    // False when createTexture keeps only the size: the texture cache then checks a picture's file and
+    // reads its size without decoding the pixels (most of a headless run's time otherwise).
+    virtual bool needsPixels() const { return true; }
 };
 
 // Keeps sizes and nothing else.
@@ -125,6 +128,7 @@ public:
         return {};
     }
     bool hasPixels() const override { return false; }
+    bool needsPixels() const override { return false; }
 
     long quadsDrawn() const { return quadsDrawn_; }
 

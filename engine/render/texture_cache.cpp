@@ -12,6 +12,11 @@ const Texture* TextureCache::get(const std::string& path) {
     std::unique_ptr<Texture> texture;
     if (const auto bytes = Files::readAsset(path); !bytes) {
         log(LogLevel::Warn, "texture", "missing picture \"" + path + "\"");
+    } else if (!renderer_.needsPixels()) {
+        if (const auto size = checkPng(*bytes))
+            texture = renderer_.createTexture(size->width, size->height, nullptr);
+        else
+            log(LogLevel::Warn, "texture", "unreadable picture \"" + path + "\"");
     } else if (const auto image = decodePng(*bytes); !image) {
         log(LogLevel::Warn, "texture", "unreadable picture \"" + path + "\"");
     } else {

@@ -129,9 +129,11 @@ public:
         return {};
     }
     bool hasPixels() const override { return false; }
+    bool needsPixels() const override { return decodes; }
 
     std::vector<Quad> quads;  // of the last frame
     int frames = 0;
+    bool decodes = true;  // false: the cache only checks files and reads sizes, as for the null renderer
 };
 
 // A listener that writes down what it hears, under a name.

@@ -86,8 +86,11 @@ TEST_F(TextureCacheTest, UnreadablePictureGivesEmptyNodesAndOneLogLine) {
         {"the wrong case of a folder", "Cup/cream.png",
          [](TempAssets& a, const std::string&) { a.file("cup/cream.png", goodPng(4, 4)); }},
     };
+    // Decoded as for GL, and only checked as for the null renderer: the same pictures are refused.
+    for (const bool decodes : {true, false})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(std::string(c.name) + (decodes ? ", decoded" : ", sizes only"));
+        renderer.decodes = decodes;
         runner().reset();
         runner().setServices({.renderer = &renderer});
         TempAssets fresh;
@@ -109,15 +112,21 @@ TEST_F(TextureCacheTest, UnreadablePictureGivesEmptyNodesAndOneLogLine) {
 
 TEST_F(TextureCacheTest, GoodPictureSizesItsNodesSilently) {
     assets.file("cup/cream.png", goodPng(8, 4));
-    LogCapture log;
-    Scene& scene = startScene();
-    auto* cream = scene.addChild(make<ImageNode>("cup/cream.png"));
-    scene.addChild(make<ImageNode>("cup/cream.png"));
-    runner().drawFrame(960, 640);
-    EXPECT_EQ(cream->contentSize(), (Size{8, 4}));
-    EXPECT_EQ(renderer.quads.size(), 2u);
-    EXPECT_EQ(renderer.quads[0].texture, renderer.quads[1].texture);  // decoded once, shared
-    EXPECT_TRUE(log.lines().empty());
+    for (const bool decodes : {true, false}) {
+        SCOPED_TRACE(decodes ? "decoded" : "sizes only");
+        renderer.decodes = decodes;
+        runner().reset();
+        runner().setServices({.renderer = &renderer});
+        LogCapture log;
+        Scene& scene = startScene();
+        auto* cream = scene.addChild(make<ImageNode>("cup/cream.png"));
+        scene.addChild(make<ImageNode>("cup/cream.png"));
+        runner().drawFrame(960, 640);
+        EXPECT_EQ(cream->contentSize(), (Size{8, 4}));
+        ASSERT_EQ(renderer.quads.size(), 2u);
+        EXPECT_EQ(renderer.quads[0].texture, renderer.quads[1].texture);  // read once, shared
+        EXPECT_TRUE(log.lines().empty());
+    }
 }
 
 }  // namespace

@@ -338,6 +338,10 @@ class GlRenderer::Impl {
             targets_.resize(1);
             bindTarget(targets_.front());
         }
+        // The frame's work goes to the GPU now. A window's swap would do this too, but a headless run
+        // never swaps: without it a software rasteriser keeps every frame's commands queued until the
+        // next read-back (over a gigabyte in a whole treat, and a read-back that renders them all).
+        glFlush();
     }
 
     void beginSurface(RenderSurface& surface) {

@@ -1,0 +1,119 @@
+// memory_bench — the game's peak resident memory over a whole treat (the desktop program, headless with
+// offscreen GL, playing bench/whole_treat.txt) against what it cannot do without: the pictures it holds
+// as textures at their most (counted by a renderer that keeps sizes, playing the same treat) plus a bare
+// SDL process with a GL context that drew the title picture (bench/tools/bare_title.cpp).
+// With Mesa's llvmpipe, textures live in the process's own memory, so they count in its resident set.
+//
+//   memory_bench [--runs N]
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "engine/base/log.h"
+
+namespace {
+
+// Keeps sizes like the null renderer and counts the bytes of every texture and render target alive.
+class CountingRenderer final : public engine::Renderer {
+  public:
+    class Counted final : public engine::Texture {
+      public:
+        Counted(CountingRenderer& owner, int w, int h) : Texture(w, h), owner_(owner) { owner_.add(bytes()); }
+        ~Counted() override { owner_.add(-bytes()); }
+        long bytes() const { return static_cast<long>(width()) * height() * 4; }
+
+      private:
+        CountingRenderer& owner_;
+    };
+    class Surface final : public engine::RenderSurface {
+      public:
+        Surface(CountingRenderer& owner, int w, int h) : texture_(owner, w, h) {}
+        int width() const override { return texture_.width(); }
+        int height() const override { return texture_.height(); }
+        const engine::Texture* texture() const override { return &texture_; }
+
+      private:
+        Counted texture_;
+    };
+
+    std::unique_ptr<engine::Texture> createTexture(int w, int h, const std::uint8_t*) override {
+        return std::make_unique<Counted>(*this, w, h);
+    }
+    void beginFrame(int, int) override {}
+    void endFrame() override {}
+    void drawQuad(const engine::Quad&) override {}
+    void pushClip(const engine::Rect&) override {}
+    void popClip() override {}
+    std::unique_ptr<engine::RenderSurface> createSurface(int w, int h) override {
+        return std::make_unique<Surface>(*this, w, h);
+    }
+    void beginSurface(engine::RenderSurface&) override {}
+    void endSurface() override {}
+    void clearSurface(engine::RenderSurface&, engine::Color4) override {}
+    std::vector<std::uint8_t> readPixels(engine::RenderSurface& s) override {
+        return std::vector<std::uint8_t>(static_cast<std::size_t>(s.width()) * s.height() * 4, 0);
+    }
+    std::vector<std::uint8_t> readFrame(int& w, int& h) override {
+        w = h = 0;
+        return {};
+    }
+    bool hasPixels() const override { return true; }  // so the game makes every picture it would with GL
+
+    long peakBytes() const { return peak_; }
+
+  private:
+    void add(long bytes) {
+        live_ += bytes;
+        peak_ = std::max(peak_, live_);
+    }
+    long live_ = 0, peak_ = 0;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int runs = 3;  // each plays a whole treat with GL: about a minute here; peak memory varies little
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    char folder[] = "/tmp/frosty-memory-XXXXXX";
+    if (!mkdtemp(folder)) return 1;
+
+    // The textures of a whole treat, at their most.
+    long textureBytes = 0;
+    {
+        engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view, std::string_view) {});
+        CountingRenderer counter;
+        bench::Game game({.gl = false, .dataDir = folder, .renderer = &counter});
+        game.start("MainScene");
+        game.run(bench::wholeTreat());
+        engine::SceneRunner::instance().reset();
+        textureBytes = counter.peakBytes();
+    }
+
+    std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
+    const char* video = std::getenv("FROSTY_BENCH_VIDEO");
+    if (!video || std::string(video) != "window") env.push_back("SDL_VIDEODRIVER=offscreen");
+    std::vector<double> gamePeak, barePeak;
+    for (int r = 0; r < runs; ++r) {
+        const bench::ChildRun g = bench::runChild(
+            {FROSTY_GAME, "--headless", "--script", bench::wholeTreatPath(), "--data-dir", folder}, env);
+        const bench::ChildRun b = bench::runChild({FROSTY_BARE_TITLE, bench::assetDir() + "/main scene/bg.png"}, env);
+        if (g.status != 0 || b.status != 0) {
+            std::fprintf(stderr, "memory_bench: the %s failed\n", g.status != 0 ? "game" : "bare program");
+            return 1;
+        }
+        gamePeak.push_back(static_cast<double>(g.peakResidentKiB) * 1024);
+        barePeak.push_back(static_cast<double>(b.peakResidentKiB) * 1024);
+    }
+    const double game = bench::median(gamePeak), bare = bench::median(barePeak);
+    const double textures = static_cast<double>(textureBytes);
+    std::printf("memory: peak resident set over a whole treat (desktop program, headless, offscreen GL), %d runs, medians\n", runs);
+    std::printf("  the game, whole treat             %7.1f MB\n", game / 1e6);
+    std::printf("  textures held at their most       %7.1f MB  (pictures and render targets, 4 bytes a pixel)\n", textures / 1e6);
+    std::printf("  bare SDL + GL process             %7.1f MB\n", bare / 1e6);
+    std::printf("  ratio  game / (textures + bare)   %7.2f\n", game / (textures + bare));
+    return 0;
+}
