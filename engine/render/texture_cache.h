@@ -21,6 +21,8 @@ public:
     // A picture made by the program rather than read from a file, kept under `key` like any other.
     const Texture* generated(const std::string& key, const struct Image& image);
     bool isLoaded(const std::string& path) const { return textures_.contains(path); }
+    // How many pictures the cache holds (missing ones count too: each keeps its empty texture).
+    std::size_t size() const { return textures_.size(); }
     void clear() { textures_.clear(); }
 
 private:

@@ -44,6 +44,7 @@ void SceneRunner::reset() {
     view_.reset();
     setServices({});
     textures_->clear();
+    reported_.clear();
     animationInterval_ = 1.0f / 60;
     paused_ = false;
     animating_ = true;

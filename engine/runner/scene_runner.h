@@ -16,6 +16,7 @@
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     AudioEngine& audio() { return *audio_; }
     FontRasterizer* fonts() { return fonts_; }
     TextureCache& textures() { return *textures_; }
+    // True the first time a diagnostic about this asset path is reported since the runner started or
+    // was reset, so a file that every screen asks for is named once, like a missing picture.
+    bool firstReportOf(const std::string& path) { return reported_.insert(path).second; }
     ActionManager& actions() { return actions_; }
     Scheduler& scheduler() { return scheduler_; }
 
@@ -165,6 +169,7 @@ private:
     Touch touch_;
     std::vector<TouchListener*> claimed_;
     std::vector<TouchListener*> offering_;  // while a touch's start is offered
+    std::set<std::string> reported_;
 };
 
 }  // namespace engine

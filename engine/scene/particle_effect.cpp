@@ -18,7 +18,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 // The flat key → value pairs of a property list's top dictionary.
-std::optional<std::map<std::string, std::string>> readPlist(const std::vector<std::uint8_t>& bytes) {
+std::optional<std::map<std::string, std::string>> readPlist(std::span<const std::uint8_t> bytes) {
     tinyxml2::XMLDocument doc;
     if (doc.Parse(reinterpret_cast<const char*>(bytes.data()), bytes.size()) != tinyxml2::XML_SUCCESS)
         return std::nullopt;
@@ -57,14 +57,19 @@ Image softDot() {
 std::optional<ParticleDef> loadParticleDef(const std::string& assetPath) {
     const auto bytes = Files::readAsset(assetPath);
     if (!bytes) return std::nullopt;
-    const auto values = readPlist(*bytes);
+    return parseParticleDef(*bytes);
+}
+
+std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes) {
+    const auto values = readPlist(bytes);
     if (!values) return std::nullopt;
     auto num = [&](const char* key, float fallback) {
         const auto it = values->find(key);
         if (it == values->end()) return fallback;
         char* end = nullptr;
         const float v = std::strtof(it->second.c_str(), &end);
-        return end == it->second.c_str() ? fallback : v;
+        // "nan", "inf" and numbers past a float's range are read too, but mean nothing here.
+        return end == it->second.c_str() || !std::isfinite(v) ? fallback : v;
     };
     auto color = [&](const char* prefix, Color4 fallback) {
         const std::string p = prefix;
@@ -72,7 +77,8 @@ std::optional<ParticleDef> loadParticleDef(const std::string& assetPath) {
                       num((p + "Blue").c_str(), fallback.b), num((p + "Alpha").c_str(), fallback.a)};
     };
     ParticleDef d;
-    d.maxParticles = std::clamp(static_cast<int>(num("maxParticles", 50)), 0, 5000);
+    // Clamped before the conversion: a float past an int's range has no int value.
+    d.maxParticles = static_cast<int>(std::clamp(num("maxParticles", 50), 0.0f, 5000.0f));
     d.duration = num("duration", -1);
     d.lifespan = std::max(0.01f, num("particleLifespan", 1));
     d.lifespanVariance = num("particleLifespanVariance", 0);
@@ -97,10 +103,11 @@ std::optional<ParticleDef> loadParticleDef(const std::string& assetPath) {
 }
 
 namespace {
-// An effect that cannot be read emits nothing, after one line naming it.
+// An effect that cannot be read emits nothing, after one line naming it the first time it is asked for.
 ParticleDef defOrNothing(const std::string& plistPath) {
     if (auto def = loadParticleDef(plistPath)) return *def;
-    log(LogLevel::Warn, "particles", "missing or unreadable effect \"" + plistPath + "\"");
+    if (SceneRunner::instance().firstReportOf(plistPath))
+        log(LogLevel::Warn, "particles", "missing or unreadable effect \"" + plistPath + "\"");
     ParticleDef none;
     none.maxParticles = 0;
     return none;

@@ -4,12 +4,15 @@
 // picture; without a picture the particles are soft dots. The simulation runs every frame while the node
 // is running, whether it is shown or not, so a hidden effect is already in motion when it appears.
 // Random numbers come from the effect's own seeded generator: a run replays the same way every time.
+// A description that is missing or cannot be read gives an effect that emits nothing, and one log line
+// naming the file the first time any screen asks for it.
 // Not here: emitters that follow a moving parent (particles live in the node's own coordinates).
 #pragma once
 
 #include <cstdint>
 #include <optional>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -35,6 +38,8 @@ struct ParticleDef {
 
 // Reads a description; nothing when the file is missing or is not a property list.
 std::optional<ParticleDef> loadParticleDef(const std::string& assetPath);
+// The same from a description's bytes already in memory (the fuzz target feeds it straight).
+std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes);
 
 class ParticleEffect : public Node {
 public:

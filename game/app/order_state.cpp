@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 
+#include "engine/base/parse.h"
 #include "game/scenes/decoration/decoration_scene.h"
 #include "game/scenes/loading/loading_scene.h"
 #include "game/scenes/machine/preparation_scene.h"
@@ -86,8 +87,7 @@ bool setOrderVariable(std::string_view name, std::string_view value, std::string
             }
             case Type::Float: {
                 float f = 0;
-                const auto [ptr, ec] = std::from_chars(first, last, f);
-                if (ec != std::errc() || ptr != last || !std::isfinite(f)) {
+                if (!engine::parseFloat(value, f) || !std::isfinite(f)) {
                     error = std::string(name) + " is a number, not \"" + std::string(value) + "\"";
                     return false;
                 }

@@ -87,9 +87,10 @@ engine::Button* SceneFrame::addNextButton(engine::Vec2 position, int groupZ,
 void SceneFrame::runFrameLoop(engine::ImageNode* node,
                               const std::vector<std::pair<std::string, float>>& frames) {
     std::vector<engine::ActionPtr> steps;
-    for (const auto& [picture, wait] : frames) {
-        steps.push_back(engine::callback([this, node, picture] { changetexture(node, picture); }));
-        steps.push_back(engine::delay(wait));
+    for (const auto& frame : frames) {
+        steps.push_back(
+            engine::callback([this, node, picture = frame.first] { changetexture(node, picture); }));
+        steps.push_back(engine::delay(frame.second));
     }
     node->runAction(engine::repeatForever(engine::sequence(std::move(steps))));
 }

@@ -76,6 +76,7 @@ TEST(ScriptTest, BadLinesSayWhichLineAndWhy) {
         {"wait -1", "line 1: a time cannot be negative"},
         {"drag 0 0 1 1 -0.5", "line 1: a time cannot be negative"},
         {"key 6.5", "line 1: a key code is a whole number"},
+        {"key 3e9", "line 1: a key code must fit an int"},
         {"# a comment\n\n   \ntap 1 2\nwait x", "line 5: \"x\" is not a number"},
         {"tap 1 2\nfly\ntap 3 4", "line 2: unknown command \"fly\""},
     };

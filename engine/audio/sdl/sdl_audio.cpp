@@ -10,10 +10,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "engine/base/declared_length.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 
@@ -28,6 +30,16 @@ constexpr int kMaxChannels = 256;
 bool deviceInUse = false;
 
 void warn(const std::string& message) { log(LogLevel::Warn, kTag, message); }
+
+// The decoders play the part of a cut file that is there and say nothing; the line says why the sound
+// stops early.
+void warnIfCutShort(const char* what, const std::string& path, const std::string& full) {
+    if (const auto whole = cutShortFrom(full)) {
+        std::error_code ec;
+        warn(std::string(what) + " '" + path + "' is cut short: " + std::to_string(std::filesystem::file_size(full, ec)) +
+             " of " + std::to_string(*whole) + " bytes; it plays as far as it goes");
+    }
+}
 
 float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
 
@@ -154,7 +166,10 @@ void SdlAudio::playMusic(const std::string& path) {
     if (fresh) {
         if (const auto full = Files::assetPath(path)) {
             it->second = Mix_LoadMUS(full->c_str());
-            if (!it->second) warn("music '" + path + "' cannot be played: " + Mix_GetError());
+            if (!it->second)
+                warn("music '" + path + "' cannot be played: " + Mix_GetError());
+            else
+                warnIfCutShort("music", path, *full);
         } else {
             warn("music '" + path + "' is outside the asset tree; not played");
         }
@@ -174,7 +189,10 @@ unsigned SdlAudio::playEffect(const std::string& path, const EffectDef& def) {
     if (fresh) {
         if (const auto full = Files::assetPath(path)) {
             it->second = Mix_LoadWAV(full->c_str());
-            if (!it->second) warn("sound '" + path + "' cannot be played: " + Mix_GetError());
+            if (!it->second)
+                warn("sound '" + path + "' cannot be played: " + Mix_GetError());
+            else
+                warnIfCutShort("sound", path, *full);
         } else {
             warn("sound '" + path + "' is outside the asset tree; not played");
         }

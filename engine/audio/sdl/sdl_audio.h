@@ -10,7 +10,8 @@
 //   - Sounds are decoded once and kept per exact path: "Sounds/click.mp3" and "sounds/click.mp3" are
 //     two entries, as they are two files.
 //   - A path that is missing, unreadable or leaves the asset tree ("../", absolute) logs one line the
-//     first time and stays silent after that; it never stops the game.
+//     first time and stays silent after that; it never stops the game. A file shorter than its own
+//     header says (a WAV's RIFF size, an MP3's Info frame) plays as far as it goes, after one line.
 //   - Mute (the desktop's M key): everything goes on playing at volume zero, so unmuting brings back
 //     the music where it has got to by then and the effects still sounding, and whatever the game
 //     started meanwhile is heard. Effect gains stay as they were set.

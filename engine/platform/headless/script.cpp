@@ -5,6 +5,8 @@
 #include <map>
 #include <sstream>
 
+#include "engine/base/parse.h"
+
 namespace engine {
 namespace {
 
@@ -28,9 +30,7 @@ const std::map<std::string, Shape, std::less<>>& shapes() {
 }
 
 bool parseNumber(const std::string& word, float& out) {
-    const char* end = word.data() + word.size();
-    const auto [ptr, ec] = std::from_chars(word.data(), end, out);
-    return ec == std::errc() && ptr == end && std::isfinite(out);
+    return parseFloat(word, out) && std::isfinite(out);
 }
 
 }  // namespace
@@ -71,6 +71,9 @@ ParsedScript parseScript(std::string_view text) {
         if ((c.kind == Kind::Wait && c.numbers[0] < 0) || (c.kind == Kind::Drag && c.numbers[4] < 0))
             return fail("a time cannot be negative");
         if (c.kind == Kind::Key && c.numbers[0] != std::floor(c.numbers[0])) return fail("a key code is a whole number");
+        // The run loop hands key codes on as ints: 2^31 and past cannot be converted.
+        if (c.kind == Kind::Key && (c.numbers[0] < -2147483648.0f || c.numbers[0] >= 2147483648.0f))
+            return fail("a key code must fit an int");
         result.commands.push_back(std::move(c));
     }
     return result;

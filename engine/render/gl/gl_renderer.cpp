@@ -330,6 +330,9 @@ class GlRenderer::Impl {
 
     void endFrame() {
         flush();
+        // A frame nobody presents (a headless run draws offscreen and never swaps) must still be
+        // handed to the driver, or it keeps every frame's commands and vertex store until its own limit.
+        glFlush();
         if (targets_.size() > 1) {
             log(LogLevel::Error, kTag, "frame ended inside a render target: the target is ended first");
             targets_.resize(1);

@@ -3,9 +3,13 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 
+#include "engine/base/declared_length.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -14,6 +18,32 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kTag = "font";
+
+// Text pictures are at most this many pixels a side, far more than any label needs: a damaged font's
+// glyph metrics can otherwise ask for gigabytes (two words 394 160 pixels wide, 1140 high).
+constexpr long long kMaxTextSide = 4096;
+
+// Whether the picture of `text` would fit kMaxTextSide, measured without making it: the widest line,
+// and as many line heights as there are lines (the largest of the font's height, its line skip,
+// whatever their signs, and the tallest line measured).
+bool fitsTextLimit(TTF_Font* font, const std::string& text) {
+    long long width = 0, tallest = 0, lines = 0;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t end = text.find('\n', start);  // npos: the substring runs to the end
+        int w = 0, h = 0;
+        if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) != 0) return false;
+        width = std::max<long long>(width, w);
+        tallest = std::max<long long>(tallest, h);
+        ++lines;
+        if (end == std::string::npos) break;
+        start = end + 1;
+    }
+    const long long lineHeight =
+        std::max({std::llabs(TTF_FontHeight(font)), std::llabs(TTF_FontLineSkip(font)), tallest});
+    return width <= kMaxTextSide && lines * lineHeight <= kMaxTextSide;
+}
+
 }  // namespace
 
 TtfFontRasterizer::TtfFontRasterizer() {
@@ -44,6 +74,12 @@ TTF_Font* TtfFontRasterizer::font(const std::string& path, int pointSize) {
         opened = TTF_OpenFont(full->c_str(), pointSize);
         if (opened == nullptr)
             log(LogLevel::Error, kTag, joined("cannot open font ", path, ": ", TTF_GetError()));
+        else if (const auto whole = cutShortFrom(*full)) {
+            // FreeType drops the tables past the end and draws with the rest, perhaps without some glyphs.
+            std::error_code ec;
+            log(LogLevel::Warn, kTag, joined("font ", path, " is cut short: ", std::filesystem::file_size(*full, ec), " of ",
+                                             *whole, " bytes; text may lack glyphs"));
+        }
     }
     fonts_.emplace(key, opened);
     return opened;
@@ -54,7 +90,13 @@ std::optional<Image> TtfFontRasterizer::render(const std::string& fontPath, int 
     if (!ready_) return std::nullopt;
     TTF_Font* f = font(fontPath, pointSize);
     if (f == nullptr) return std::nullopt;
-    if (text.empty()) return Image{0, TTF_FontHeight(f), {}};
+    // A broken font's ascent and descent can make its line height negative.
+    if (text.empty()) return Image{0, std::max(0, TTF_FontHeight(f)), {}};
+
+    if (!fitsTextLimit(f, text)) {
+        log(LogLevel::Error, kTag, joined("text too large to draw with ", fontPath, " at size ", pointSize));
+        return std::nullopt;
+    }
 
     const SDL_Color white{255, 255, 255, 255};
     SDL_Surface* rendered = nullptr;

@@ -3,7 +3,10 @@
 // Renders white text with anti-aliased alpha (SDL2_ttf's blended mode), so the label's colour is a
 // multiply at draw time and one rasterised picture serves every colour. Lines split at '\n' are centred
 // on each other. Fonts are opened once per (path, size) and kept until the rasteriser goes; a font that
-// cannot be opened is logged once and then refused quietly. Relative paths are asset paths.
+// cannot be opened is logged once and then refused quietly; one cut short (shorter than its tables say)
+// is used as far as it goes, after one line. Relative paths are asset paths. A text whose picture would
+// pass 4096 pixels a side (only a damaged font's metrics ask for that) is refused with a log line,
+// before anything is allocated for it.
 // Not here: layout beyond line breaks, caching of rendered text (the label re-renders when its text
 // changes), colour.
 // Options: none. Dependencies: SDL2_ttf, engine/base/files.h, engine/render/font.h.

@@ -1,0 +1,72 @@
+// Scripts (headless runs, demos, bug reports): the bytes are a script's text. Whatever the parser
+// accepts must be what the headless platform's run loop relies on without checking again: the right
+// number of arguments for each command, finite numbers, no negative times, key codes that are whole
+// numbers an int can hold, and line numbers in order.
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <limits>
+#include <string_view>
+
+#include "engine/platform/headless/script.h"
+#include "fuzz/fuzz_common.h"
+
+namespace {
+
+using Kind = engine::ScriptCommand::Kind;
+
+void checkCommand(const engine::ScriptCommand& c) {
+    std::size_t numbers = 0, words = 0;
+    switch (c.kind) {
+        case Kind::Wait:
+        case Kind::Key:
+            numbers = 1;
+            break;
+        case Kind::Down:
+        case Kind::Move:
+        case Kind::Up:
+        case Kind::Cancel:
+        case Kind::Tap:
+            numbers = 2;
+            break;
+        case Kind::Drag:
+            numbers = 5;
+            break;
+        case Kind::Host:
+            words = 2;
+            break;
+        case Kind::Shot:
+            words = 1;
+            break;
+        case Kind::Background:
+        case Kind::Foreground:
+        case Kind::Quit:
+            break;
+    }
+    FUZZ_CHECK(c.numbers.size() == numbers && c.words.size() == words);
+    for (const float v : c.numbers) FUZZ_CHECK(std::isfinite(v));
+    for (const auto& w : c.words) FUZZ_CHECK(!w.empty());
+    if (c.kind == Kind::Wait) FUZZ_CHECK(c.numbers[0] >= 0);
+    if (c.kind == Kind::Drag) FUZZ_CHECK(c.numbers[4] >= 0);
+    if (c.kind == Kind::Key) {
+        const float code = c.numbers[0];
+        FUZZ_CHECK(code == std::floor(code));
+        FUZZ_CHECK(code >= static_cast<float>(std::numeric_limits<int>::min()) &&
+                   code < -static_cast<float>(std::numeric_limits<int>::min()));
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+    const engine::ParsedScript script = engine::parseScript(text);
+    int previousLine = 0;
+    for (const auto& c : script.commands) {
+        checkCommand(c);
+        FUZZ_CHECK(c.line > previousLine);
+        previousLine = c.line;
+    }
+    FUZZ_CHECK(script.ok() || script.error.starts_with("line "));
+    return 0;
+}

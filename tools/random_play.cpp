@@ -1,0 +1,140 @@
+// frosty-random-play: long runs of random play, the soak, and replays of a failing round.
+//
+//   frosty-random-play --seed 7 --inputs 1000000            every screen in turn, rounds of 150 inputs
+//   frosty-random-play --soak --game-seconds 3600           one game from the title, resident memory
+//                                                           at each treat's end and its slope
+//   frosty-random-play --replay random-play-seed-7-round-3.txt
+//
+// Status 0 when every check held, 1 when one failed (the replay script is printed), 2 for bad flags.
+#include <CLI/CLI.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "engine/platform/sdl/sdl_window.h"
+#include "engine/render/gl/gl_renderer.h"
+#include "engine/render/ttf/ttf_font_rasterizer.h"
+#include "tests/e2e/random_play.h"
+
+namespace {
+
+// Above this the resident memory grows with treats: a few pages a treat, more than the allocator's
+// own unevenness over a handful of treats.
+constexpr double kGrowingKiBPerTreat = 16;
+
+// Least-squares slope of y over x.
+double slope(const std::vector<double>& x, const std::vector<double>& y) {
+    const double n = static_cast<double>(x.size());
+    if (x.size() < 2) return 0;
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    for (std::size_t i = 0; i < x.size(); ++i) {
+        sx += x[i];
+        sy += y[i];
+        sxx += x[i] * x[i];
+        sxy += x[i] * y[i];
+    }
+    const double d = n * sxx - sx * sx;
+    return d == 0 ? 0 : (n * sxy - sx * sy) / d;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Random play of FrostyTreatStand, headless, with the game's checks after every step."};
+    e2e::PlayOptions options;
+    std::string replayPath;
+    bool soak = false;
+    bool pixels = false;
+    options.roundInputs = 150;
+    options.dataDir = (std::filesystem::temp_directory_path() / "frosty-random-play").string();
+    options.failureDir = ".";
+    app.add_option("--seed", options.seed, "Seed of the child's choices");
+    app.add_option("--inputs", options.inputs, "Stop after this many inputs (0: no limit)");
+    app.add_option("--game-seconds", options.gameSeconds, "Stop after this much game time (0: no limit)");
+    app.add_option("--round-inputs", options.roundInputs,
+                   "Start afresh at the next screen after this many inputs");
+    app.add_option("--data-dir", options.dataDir, "The game's writable folder");
+    app.add_option("--failure-dir", options.failureDir, "Where a failing round's script is written");
+    app.add_flag("--soak", soak,
+                 "One game from the title (restarted only when it exits); memory at each treat's end");
+    app.add_flag("--pixels", pixels,
+                 "Draw with offscreen GL, so textures and surfaces are really made and freed");
+    app.add_option("--replay", replayPath, "Play one saved round with the checks")->check(CLI::ExistingFile);
+    CLI11_PARSE(app, argc, argv);
+
+    std::unique_ptr<engine::SdlWindow> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    std::unique_ptr<engine::TtfFontRasterizer> fonts;
+    if (pixels) {
+        window = engine::SdlWindow::create({.video = engine::SdlVideoMode::Offscreen});
+        if (window) renderer = engine::GlRenderer::create({});
+        if (!renderer) {
+            std::fprintf(stderr, "no offscreen GL here\n");
+            return 2;
+        }
+        fonts = std::make_unique<engine::TtfFontRasterizer>();
+        options.renderer = renderer.get();
+        options.fonts = fonts.get();
+    }
+
+    if (!replayPath.empty()) {
+        std::ifstream in(replayPath);
+        std::stringstream text;
+        text << in.rdbuf();
+        e2e::Round round;
+        std::string error;
+        if (!e2e::parseReplayFile(text.str(), round, error)) {
+            std::fprintf(stderr, "%s: %s\n", replayPath.c_str(), error.c_str());
+            return 2;
+        }
+        const e2e::PlayReport report = e2e::replay(round, options.dataDir, options.renderer, options.fonts);
+        std::printf("%s", report.summary().c_str());
+        return report.ok() ? 0 : 1;
+    }
+    if (options.inputs <= 0 && options.gameSeconds <= 0) {
+        std::fprintf(stderr, "give --inputs or --game-seconds\n");
+        return 2;
+    }
+
+    std::vector<double> treats, kib;
+    if (soak) {
+        options.everyScreen = false;
+        options.roundInputs = 0;
+        options.warmTextures = true;
+        std::printf("treat  game-seconds  inputs  textures  resident-KiB\n");
+        options.onTreatEnd = [&](const e2e::TreatEnd& end) {
+            const long rss = e2e::residentKiB();
+            treats.push_back(static_cast<double>(end.treat));
+            kib.push_back(static_cast<double>(rss));
+            std::printf("%5ld  %12.1f  %6ld  %8zu  %12ld\n", end.treat, end.gameSeconds, end.inputs,
+                        end.textures, rss);
+            std::fflush(stdout);
+        };
+    }
+    const e2e::PlayReport report = e2e::play(options);
+    std::printf("%s", report.summary().c_str());
+    if (soak) {
+        // Every picture is in the cache from the start; what is left to warm up is the allocator's and
+        // the driver's own. After the first half of the treats the memory must be flat.
+        const std::size_t half = treats.size() / 2;
+        const std::vector<double> laterTreats(treats.begin() + static_cast<long>(half), treats.end());
+        const std::vector<double> laterKib(kib.begin() + static_cast<long>(half), kib.end());
+        const double later = slope(laterTreats, laterKib);
+        std::printf(
+            "resident memory slope: %.2f KiB per treat over %zu treats, %.2f KiB per treat over the later "
+            "half\n",
+            slope(treats, kib), treats.size(), later);
+        if (treats.size() < 4) {
+            std::printf("too few treats to tell a slope\n");
+            return 1;
+        }
+        if (later > kGrowingKiBPerTreat) {
+            std::printf("memory grows with treats\n");
+            return 1;
+        }
+    }
+    return report.ok() ? 0 : 1;
+}
