@@ -65,6 +65,8 @@ struct PlayOptions {
     // Each fresh start at the next screen in turn with order-state values drawn at random; otherwise
     // the title with the values a new process has.
     bool everyScreen = true;
+    // How often the child makes one of the moves that take a station forward rather than anything else.
+    double helpfulness = 0.3;
     std::string dataDir;     // the game's writable folder
     std::string failureDir;  // where a failing round's replay file is written ("" : not written)
     std::function<void(const TreatEnd&)> onTreatEnd;
