@@ -643,8 +643,8 @@ class Child {
         }
         if (!moves.empty() && dice_.chance(helpfulness_)) {
             const Move& m = dice_.pick(moves);
-            if (!m.drag) return "tap " + point(inside(*m.from));
-            return "drag " + point(inside(*m.from)) + " " + point(m.to ? inside(*m.to) : m.toPoint) + " " +
+            if (!m.to) return "tap " + point(inside(*m.from));
+            return "drag " + point(inside(*m.from)) + " " + point(inside(*m.to)) + " " +
                    seconds(dice_.between(12, 48));
         }
 
