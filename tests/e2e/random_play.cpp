@@ -498,10 +498,7 @@ class Game {
         if (previous_ == "EatingScene" && (name == "MainScene" || name == "MixtureScene")) {
             ++treats_;
             ++report_.treats;
-            if (options_ && options_->onTreatEnd)
-                options_->onTreatEnd({treats_, static_cast<double>(report_.frames) * kStep,
-                                      inputsBefore_ + report_.inputs,
-                                      engine::SceneRunner::instance().textures().size()});
+            treatEnded_ = true;
         }
         previous_ = name;
         visitCounted_ = false;
@@ -519,6 +516,13 @@ class Game {
         containerPicked_ = containerPicked_ || cone || cup;
         if (stopped()) return;
 
+        // A treat's end is told once the table has gone: during the fade its pictures are still there.
+        if (treatEnded_ && !runner.isInTransition() && !runner.isSwitchPending()) {
+            treatEnded_ = false;
+            if (options_ && options_->onTreatEnd)
+                options_->onTreatEnd({treats_, static_cast<double>(report_.frames) * kStep,
+                                      inputsBefore_ + report_.inputs, runner.textures().size()});
+        }
         if (!runner.runningScene()) fail("no scene is running");
         if (runner.isAnimating() == backgrounded_)
             fail(backgrounded_ ? "the frame loop runs while the app is away"
@@ -596,6 +600,7 @@ class Game {
     bool backgrounded_ = false;
     bool fingerDown_ = false;
     bool visitCounted_ = false;
+    bool treatEnded_ = false;
     Counts built_;
     std::optional<double> pauseSince_;
     std::optional<long> residentAtStart_;
@@ -643,8 +648,8 @@ class Child {
         }
         if (!moves.empty() && dice_.chance(helpfulness_)) {
             const Move& m = dice_.pick(moves);
-            if (!m.drag) return "tap " + point(inside(*m.from));
-            return "drag " + point(inside(*m.from)) + " " + point(m.to ? inside(*m.to) : m.toPoint) + " " +
+            if (!m.to) return "tap " + point(inside(*m.from));
+            return "drag " + point(inside(*m.from)) + " " + point(inside(*m.to)) + " " +
                    seconds(dice_.between(12, 48));
         }
 

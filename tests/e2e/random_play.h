@@ -48,7 +48,7 @@ bool parseReplayFile(const std::string& text, Round& round, std::string& error);
 // The desktop program's command line for the round saved at `path`.
 std::string replayCommand(const Round& round, const std::string& path);
 
-// The moment a treat is finished: the eating table is left for the title or a new treat.
+// A treat is finished: the eating table has been left for the title or a new treat, and is gone.
 struct TreatEnd {
     long treat = 0;  // 1 for the first
     double gameSeconds = 0;
