@@ -56,6 +56,8 @@ int main(int argc, char** argv) {
     app.add_option("--game-seconds", options.gameSeconds, "Stop after this much game time (0: no limit)");
     app.add_option("--round-inputs", options.roundInputs,
                    "Start afresh at the next screen after this many inputs");
+    app.add_option("--helpfulness", options.helpfulness,
+                   "How often the child makes a move that takes a station forward");
     app.add_option("--data-dir", options.dataDir, "The game's writable folder");
     app.add_option("--failure-dir", options.failureDir, "Where a failing round's script is written");
     app.add_flag("--soak", soak,
@@ -104,6 +106,8 @@ int main(int argc, char** argv) {
         options.everyScreen = false;
         options.roundInputs = 0;
         options.warmTextures = true;
+        // A child who mostly gets on with it finishes more treats in the hour, for a slope worth the name.
+        if (app.count("--helpfulness") == 0) options.helpfulness = 0.7;
         std::printf("treat  game-seconds  inputs  textures  resident-KiB\n");
         options.onTreatEnd = [&](const e2e::TreatEnd& end) {
             const long rss = e2e::residentKiB();

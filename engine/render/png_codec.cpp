@@ -99,6 +99,8 @@ std::optional<PngSize> checkPng(std::span<const std::uint8_t> bytes) {
             if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || !depthFits || data[10] != 0 || data[11] != 0 ||
                 data[12] > 1)
                 return std::nullopt;
+            // A file far too small for the rows its header claims: decodePng refuses it as damaged.
+            if (bytes.size() * kMostInflation < leastRowBytes(bytes, w, h)) return std::nullopt;
             size = PngSize{static_cast<int>(w), static_cast<int>(h)};
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             pixels = true;

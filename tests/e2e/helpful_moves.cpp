@@ -19,10 +19,7 @@ class Moves {
         for (const engine::Node* n : nodes) tap(n);
     }
     void drag(const engine::Node* from, const engine::Node* to) {
-        if (from && to) out.push_back({from, to, {}, true});
-    }
-    void dragTo(const engine::Node* from, engine::Vec2 to) {
-        if (from) out.push_back({from, nullptr, to, true});
+        if (from && to) out.push_back({from, to});
     }
     std::vector<Move> out;
 };

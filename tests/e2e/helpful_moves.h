@@ -12,9 +12,7 @@ namespace e2e {
 
 struct Move {
     const engine::Node* from;          // the thing touched
-    const engine::Node* to = nullptr;  // where a drag goes; nothing for a tap
-    engine::Vec2 toPoint{};            // …or this canvas point, when `to` is nothing and `drag` is set
-    bool drag = false;
+    const engine::Node* to = nullptr;  // where a drag takes it; nothing for a tap
 };
 
 std::vector<Move> helpfulMoves(const engine::Scene& running);

@@ -42,10 +42,17 @@
 #endif
 #ifdef FROSTY_SANITIZED
 #include <sanitizer/common_interface_defs.h>
+
+extern "C" const char* __ubsan_default_options() {
+    return "abort_on_error=1:print_stacktrace=1";
+}
 #endif
 
 #ifndef FROSTY_PROGRAM
 #define FROSTY_PROGRAM "frosty-treat-stand"
+#endif
+#ifndef FROSTY_RANDOM_PLAY_PROGRAM
+#define FROSTY_RANDOM_PLAY_PROGRAM "frosty-random-play"
 #endif
 
 namespace e2e {
@@ -269,22 +276,24 @@ void printLiveScript() {
     writeAll(2, text);
 }
 
-#ifndef FROSTY_SANITIZED
 extern "C" void onFatalSignal(int sig) {
     printLiveScript();
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }
-#endif
 
+// The address sanitizer's report ends in its death callback. The undefined-behaviour sanitizer has a
+// runtime of its own whose exit skips that callback, so it is told to abort instead, and the abort
+// comes here like any other. Without sanitizers a crash is a signal.
 void watchForDeath() {
     static bool installed = false;
     if (installed) return;
     installed = true;
+    std::signal(SIGABRT, &onFatalSignal);
 #ifdef FROSTY_SANITIZED
     __sanitizer_set_death_callback(&printLiveScript);
 #else
-    for (int sig : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, &onFatalSignal);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL}) std::signal(sig, &onFatalSignal);
 #endif
 }
 
@@ -489,10 +498,7 @@ class Game {
         if (previous_ == "EatingScene" && (name == "MainScene" || name == "MixtureScene")) {
             ++treats_;
             ++report_.treats;
-            if (options_ && options_->onTreatEnd)
-                options_->onTreatEnd({treats_, static_cast<double>(report_.frames) * kStep,
-                                      inputsBefore_ + report_.inputs,
-                                      engine::SceneRunner::instance().textures().size()});
+            treatEnded_ = true;
         }
         previous_ = name;
         visitCounted_ = false;
@@ -510,6 +516,13 @@ class Game {
         containerPicked_ = containerPicked_ || cone || cup;
         if (stopped()) return;
 
+        // A treat's end is told once the table has gone: during the fade its pictures are still there.
+        if (treatEnded_ && !runner.isInTransition() && !runner.isSwitchPending()) {
+            treatEnded_ = false;
+            if (options_ && options_->onTreatEnd)
+                options_->onTreatEnd({treats_, static_cast<double>(report_.frames) * kStep,
+                                      inputsBefore_ + report_.inputs, runner.textures().size()});
+        }
         if (!runner.runningScene()) fail("no scene is running");
         if (runner.isAnimating() == backgrounded_)
             fail(backgrounded_ ? "the frame loop runs while the app is away"
@@ -587,6 +600,7 @@ class Game {
     bool backgrounded_ = false;
     bool fingerDown_ = false;
     bool visitCounted_ = false;
+    bool treatEnded_ = false;
     Counts built_;
     std::optional<double> pauseSince_;
     std::optional<long> residentAtStart_;
@@ -622,7 +636,7 @@ void collectTargets(const engine::Node& node, Dice& dice, std::vector<Target>& o
 
 class Child {
   public:
-    explicit Child(Dice& dice) : dice_(dice) {}
+    Child(Dice& dice, double helpfulness) : dice_(dice), helpfulness_(helpfulness) {}
 
     std::string next(const Game& game) {
         if (game.backgrounded() && dice_.chance(0.3)) return "foreground";
@@ -632,10 +646,10 @@ class Child {
             collectTargets(*scene, dice_, targets_);
             moves = helpfulMoves(*scene);
         }
-        if (!moves.empty() && dice_.chance(0.3)) {
+        if (!moves.empty() && dice_.chance(helpfulness_)) {
             const Move& m = dice_.pick(moves);
-            if (!m.drag) return "tap " + point(inside(*m.from));
-            return "drag " + point(inside(*m.from)) + " " + point(m.to ? inside(*m.to) : m.toPoint) + " " +
+            if (!m.to) return "tap " + point(inside(*m.from));
+            return "drag " + point(inside(*m.from)) + " " + point(inside(*m.to)) + " " +
                    seconds(dice_.between(12, 48));
         }
 
@@ -710,6 +724,7 @@ class Child {
     static std::string seconds(long frames) { return format("%.4f", static_cast<double>(frames) / 60.0); }
 
     Dice& dice_;
+    double helpfulness_;
     std::vector<Target> targets_;
 };
 
@@ -863,7 +878,7 @@ std::string PlayReport::summary() const {
         const std::size_t from = printedFrom(script);
         out << "FAILED: " << failure << "\n"
             << "replay it with:\n  " << replayCommand(failingRound, file) << "\n"
-            << "or, with the same checks:\n  frosty-random-play --replay " << file
+            << "or, with the same checks:\n  " FROSTY_RANDOM_PLAY_PROGRAM " --replay " << file
             << (failingRound.pixels ? " --pixels" : "") << "\n"
             << "--- " << file << (from == 0 ? "" : ", its last lines") << " ---\n"
             << script.substr(from) << "---\n";
@@ -877,7 +892,7 @@ PlayReport play(const PlayOptions& options) {
     watchForDeath();
     PlayReport report;
     Dice dice(options.seed);
-    Child child(dice);
+    Child child(dice, options.helpfulness);
     long treats = 0;
     auto done = [&] {
         return (options.inputs > 0 && report.inputs >= options.inputs) ||

@@ -48,7 +48,7 @@ bool parseReplayFile(const std::string& text, Round& round, std::string& error);
 // The desktop program's command line for the round saved at `path`.
 std::string replayCommand(const Round& round, const std::string& path);
 
-// The moment a treat is finished: the eating table is left for the title or a new treat.
+// A treat is finished: the eating table has been left for the title or a new treat, and is gone.
 struct TreatEnd {
     long treat = 0;  // 1 for the first
     double gameSeconds = 0;
@@ -65,6 +65,8 @@ struct PlayOptions {
     // Each fresh start at the next screen in turn with order-state values drawn at random; otherwise
     // the title with the values a new process has.
     bool everyScreen = true;
+    // How often the child makes one of the moves that take a station forward rather than anything else.
+    double helpfulness = 0.3;
     std::string dataDir;     // the game's writable folder
     std::string failureDir;  // where a failing round's replay file is written ("" : not written)
     std::function<void(const TreatEnd&)> onTreatEnd;
