@@ -32,14 +32,23 @@ inline void quietLog() {
 
 // A folder of this process's own (the fuzzer runs several processes side by side with -jobs/-fork),
 // removed when the process ends. In memory where the machine has /dev/shm: rewriting a file on disk
-// for every input left the picture target waiting on the disk for most of its time.
+// for every input left the picture target waiting on the disk for most of its time. libFuzzer ends
+// a process without running exit handlers after a crash or at the end of a timed run, so the folders
+// of processes that are gone are removed here too.
 inline const std::filesystem::path& scratchDir() {
     static const std::filesystem::path dir = [] {
         std::error_code ec;
         const auto base = std::filesystem::is_directory("/dev/shm", ec)
                               ? std::filesystem::path("/dev/shm")
                               : std::filesystem::temp_directory_path();
-        auto path = base / ("frosty-fuzz-" + std::to_string(::getpid()));
+        const std::string prefix = "frosty-fuzz-";
+        for (const auto& entry : std::filesystem::directory_iterator(base, ec)) {
+            const std::string name = entry.path().filename().string();
+            if (name.starts_with(prefix) &&
+                !std::filesystem::exists("/proc/" + name.substr(prefix.size()), ec))
+                std::filesystem::remove_all(entry.path(), ec);
+        }
+        auto path = base / (prefix + std::to_string(::getpid()));
         std::filesystem::create_directories(path);
         std::atexit([] { std::filesystem::remove_all(scratchDir()); });
         return path;
