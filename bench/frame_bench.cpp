@@ -7,9 +7,11 @@
 // 2. At that station's frame with the most pictures, the sprite list the scene graph handed the renderer
 //    is kept, and the frames that follow are timed live (update + draw). The same list is then drawn
 //      - by our GL renderer alone (draw only),
-//      - by SDL_Renderer on its OpenGL backend (SDL_RenderGeometry per quad, its batching on),
+//      - by SDL_Renderer on its OpenGL backend (SDL_RenderCopyExF per quad: a turned, mirrored
+//        rectangle, with colour and alpha mods; its batching on), checked to make the same picture,
 //      - by a bare GL loop: every picture in one atlas texture, one draw call, no clips.
-//    Each way ends its frame with glFinish, so the rasteriser's work is in every figure.
+//    Each way ends its frame with glFinish, so the rasteriser's work is in every figure, and the four
+//    take turns frame by frame, so load from other work on the machine falls on all of them alike.
 //
 //   frame_bench [--frames N]
 #include <GLES2/gl2.h>
@@ -157,7 +159,7 @@ struct SdlWay {
         SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
         SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
         window = SDL_CreateWindow("frame bench (SDL_Renderer)", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED,
-                                  kWidth, kHeight, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                  kWidth, kHeight, SDL_WINDOW_OPENGL);
         if (!window) return false;
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
         if (!renderer) return false;
@@ -184,6 +186,8 @@ struct SdlWay {
             textures[i.quad.texture] = t;
         }
     }
+
+    static Uint8 byte(float f) { return static_cast<Uint8>(std::lround(std::clamp(f, 0.0f, 1.0f) * 255)); }
 
     SDL_BlendMode blendOf(BlendMode m) const {
         switch (m) {
@@ -216,32 +220,35 @@ struct SdlWay {
                 continue;
             }
             const Quad& q = i.quad;
-            SDL_Texture* t = nullptr;
-            float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-            if (q.texture) {
-                const auto found = textures.find(q.texture);
-                if (found == textures.end()) continue;
-                t = found->second;
-                const auto w = static_cast<float>(q.texture->width()), h = static_cast<float>(q.texture->height());
-                u0 = q.textureRect.minX() / w;
-                u1 = q.textureRect.maxX() / w;
-                v0 = q.textureRect.minY() / h;
-                v1 = q.textureRect.maxY() / h;
-                if (q.flipX) std::swap(u0, u1);
-                SDL_SetTextureBlendMode(t, blendOf(q.blend));
-            } else {
+            const auto c = q.corners;
+            if (!q.texture) {  // a plain colour: the scenes draw these axis-aligned
                 SDL_SetRenderDrawBlendMode(renderer, blendOf(q.blend));
+                SDL_SetRenderDrawColor(renderer, byte(q.color.r), byte(q.color.g), byte(q.color.b), byte(q.color.a));
+                const float x0 = std::min({c[0].x, c[1].x, c[2].x, c[3].x}), x1 = std::max({c[0].x, c[1].x, c[2].x, c[3].x});
+                const float y0 = std::min({c[0].y, c[1].y, c[2].y, c[3].y}), y1 = std::max({c[0].y, c[1].y, c[2].y, c[3].y});
+                const SDL_FRect box{x0, kHeight - y1, x1 - x0, y1 - y0};
+                SDL_RenderFillRectF(renderer, &box);
+                continue;
             }
-            const SDL_Color colour{static_cast<Uint8>(std::lround(std::clamp(q.color.r, 0.0f, 1.0f) * 255)),
-                                   static_cast<Uint8>(std::lround(std::clamp(q.color.g, 0.0f, 1.0f) * 255)),
-                                   static_cast<Uint8>(std::lround(std::clamp(q.color.b, 0.0f, 1.0f) * 255)),
-                                   static_cast<Uint8>(std::lround(std::clamp(q.color.a, 0.0f, 1.0f) * 255))};
-            const float us[4] = {u0, u1, u1, u0}, vs[4] = {v1, v1, v0, v0};
-            SDL_Vertex v[4];
-            for (int k = 0; k < 4; ++k)
-                v[k] = {{q.corners[k].x, kHeight - q.corners[k].y}, colour, {us[k], vs[k]}};
-            static const int indices[6] = {0, 1, 2, 0, 2, 3};
-            SDL_RenderGeometry(renderer, t, v, 4, indices, 6);
+            const auto found = textures.find(q.texture);
+            if (found == textures.end()) continue;
+            SDL_Texture* t = found->second;
+            // The quad as SDL_RenderCopyExF takes it: a rectangle about its centre, turned and mirrored.
+            const Vec2 across = c[1] - c[0], up = c[3] - c[0];
+            const float w = std::hypot(across.x, across.y), h = std::hypot(up.x, up.y);
+            const float cx = (c[0].x + c[2].x) / 2, cy = (c[0].y + c[2].y) / 2;
+            const double degrees = -std::atan2(across.y, across.x) * 180 / M_PI;  // SDL turns clockwise, y down
+            const bool mirrored = across.x * up.y - across.y * up.x < 0;
+            int flip = (q.flipX ? SDL_FLIP_HORIZONTAL : 0) | (mirrored ? SDL_FLIP_VERTICAL : 0);
+            const SDL_FRect dst{cx - w / 2, kHeight - cy - h / 2, w, h};
+            const SDL_Rect src{static_cast<int>(std::lround(q.textureRect.minX())),
+                               static_cast<int>(std::lround(q.textureRect.minY())),
+                               static_cast<int>(std::lround(q.textureRect.size.width)),
+                               static_cast<int>(std::lround(q.textureRect.size.height))};
+            SDL_SetTextureBlendMode(t, blendOf(q.blend));
+            SDL_SetTextureColorMod(t, byte(q.color.r), byte(q.color.g), byte(q.color.b));
+            SDL_SetTextureAlphaMod(t, byte(q.color.a));
+            SDL_RenderCopyExF(renderer, t, &src, &dst, degrees, nullptr, static_cast<SDL_RendererFlip>(flip));
         }
         SDL_RenderFlush(renderer);
         glFinish();
@@ -408,16 +415,6 @@ bool atStation(const char* screen) {
            !runner.isSwitchPending();
 }
 
-double timeFrames(int n, const std::function<void()>& draw) {
-    std::vector<double> t;
-    for (int i = 0; i < n; ++i) {
-        const double began = seconds();
-        draw();
-        t.push_back(seconds() - began);
-    }
-    return bench::median(t);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -431,6 +428,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "frame_bench: no GL context, nothing measured\n");
         return 1;
     }
+    // SDL_Renderer's window and context come right after ours, before any drawing.
+    SdlWay sdl;
+    const bool sdlReady = sdl.open();
+    if (!sdlReady) std::fprintf(stderr, "frame_bench: no SDL_Renderer on opengl: %s\n", SDL_GetError());
+    game.window()->makeCurrent();
     KeepingRenderer keeper(*game.gl());
     game.useRenderer(&keeper);
 
@@ -476,30 +478,11 @@ int main(int argc, char** argv) {
         const Station& station = kStations[which];
         game.start(station.screen, station.settings);
         std::vector<Item> list;
-        double live = 0;
-        long index = 0;
-        bool measured = false;
-        game.onFrame = [&](double) {
-            if (measured || ++index != surveys[which].busiestFrame) return;
-            list = keeper.lastFrame();
-            keeper.keepSurfacesOf(list);
-            measured = true;
-            std::vector<double> t;
-            for (int i = 0; i < frames && atStation(station.screen); ++i) {
-                const double began = seconds();
-                game.frame();
-                t.push_back(seconds() - began);
-            }
-            live = bench::median(t);
-            game.stop();
-        };
-        game.play(bench::loadScript(bench::sourceDir() + "/tests/e2e/" + station.script));
-        game.onFrame = nullptr;
-        if (list.empty()) {
-            std::fprintf(stderr, "frame_bench: the busiest frame of %s did not come again\n", station.screen);
-            return;
-        }
-
+        std::vector<double> liveT, oursT, bareT, sdlT;
+        long index = 0, drawCalls = 0;
+        bool measured = false, bareReady = false;
+        double pictureDifference = -1;
+        BareWay bare;
         GlRenderer& gl = *game.gl();
         auto drawOurs = [&] {
             game.window()->makeCurrent();
@@ -512,39 +495,69 @@ int main(int argc, char** argv) {
             gl.endFrame();
             glFinish();
         };
-        gl.resetStats();
-        drawOurs();
-        const long drawCalls = gl.stats().drawCalls;
-        const double oursDraw = timeFrames(frames, drawOurs);
-
-        BareWay bare;
-        game.window()->makeCurrent();
-        const bool bareReady = bare.build(list, keeper);
-        const double bareDraw = bareReady ? timeFrames(frames, [&] {
+        auto timed = [](std::vector<double>& into, const auto& draw) {
+            const double began = seconds();
+            draw();
+            into.push_back(seconds() - began);
+        };
+        game.onFrame = [&](double) {
+            if (measured || ++index != surveys[which].busiestFrame) return;
+            measured = true;
+            list = keeper.lastFrame();
+            keeper.keepSurfacesOf(list);
+            gl.resetStats();
+            drawOurs();
+            drawCalls = gl.stats().drawCalls;
+            bareReady = bare.build(list, keeper);
+            if (sdlReady) sdl.upload(list, keeper);
+            // The four ways take turns frame by frame, so the machine's other work weighs on each alike.
+            for (int i = 0; i < frames && atStation(station.screen); ++i) {
+                game.window()->makeCurrent();
+                timed(liveT, [&] { game.frame(); });
+                timed(oursT, drawOurs);
+                if (bareReady) timed(bareT, [&] {
+                    game.window()->makeCurrent();
+                    bare.draw(list);
+                });
+                if (sdlReady) timed(sdlT, [&] { sdl.draw(list); });
+            }
             game.window()->makeCurrent();
-            bare.draw(list);
-        }) : 0;
-
-        static SdlWay sdl;
-        static const bool sdlReady = sdl.open();
-        double sdlDraw = 0;
-        if (sdlReady) {
-            sdl.upload(list, keeper);
-            sdlDraw = timeFrames(frames, [&] { sdl.draw(list); });
-        } else {
-            std::fprintf(stderr, "frame_bench: no SDL_Renderer on opengl: %s\n", SDL_GetError());
-        }
+            // The same list must make the same picture both ways, or the comparison means nothing.
+            if (sdlReady) {
+                drawOurs();
+                int w = 0, h = 0;
+                const auto ours = gl.readFrame(w, h);
+                sdl.draw(list);
+                std::vector<std::uint8_t> theirs(static_cast<std::size_t>(kWidth) * kHeight * 4);
+                SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, theirs.data(), kWidth * 4);
+                game.window()->makeCurrent();
+                double diff = 0;
+                for (std::size_t k = 0; k < theirs.size() && k < ours.size(); ++k)
+                    if (k % 4 != 3) diff += std::abs(int{ours[k]} - int{theirs[k]});
+                pictureDifference = diff / (static_cast<double>(theirs.size()) * 0.75);
+            }
+            game.stop();
+        };
+        game.play(bench::loadScript(bench::sourceDir() + "/tests/e2e/" + station.script));
+        game.onFrame = nullptr;
         game.window()->makeCurrent();
+        if (list.empty()) {
+            std::fprintf(stderr, "frame_bench: the busiest frame of %s did not come again\n", station.screen);
+            return;
+        }
+        const double live = bench::median(liveT), oursDraw = bench::median(oursT);
+        const double bareDraw = bench::median(bareT), sdlDraw = bench::median(sdlT);
 
         const long quads =
             std::count_if(list.begin(), list.end(), [](const Item& i) { return i.kind == Item::Draw; });
         const double overdraw = coveredPixels(list) / (kWidth * kHeight);
         std::printf("\n%s: %s, at its frame with the most pictures (%ld quads, %ld draw calls, "
-                    "%.1f screens of pixels filled), medians of %d frames\n",
-                    why, station.screen, quads, drawCalls, overdraw, frames);
+                    "%.1f screens of pixels filled), medians of %zu frames each, the ways in turn\n",
+                    why, station.screen, quads, drawCalls, overdraw, liveT.size());
         std::printf("  ours, update + draw (live)        %7.2f ms\n", live * 1e3);
         std::printf("  ours, draw only (the same list)   %7.2f ms\n", oursDraw * 1e3);
-        std::printf("  SDL_Renderer (opengl)             %7.2f ms\n", sdlDraw * 1e3);
+        std::printf("  SDL_Renderer (opengl)             %7.2f ms  (its picture differs from ours by %.2f a channel)\n",
+                    sdlDraw * 1e3, pictureDifference);
         std::printf("  bare GL, one atlas, one draw      %7.2f ms%s\n", bareDraw * 1e3, bareReady ? "" : " (no atlas)");
         if (sdlDraw > 0) std::printf("  ratio  ours (update + draw) / SDL_Renderer   %.2f\n", live / sdlDraw);
         if (bareDraw > 0) std::printf("  ratio  ours (update + draw) / bare GL        %.2f\n", live / bareDraw);

@@ -1,6 +1,8 @@
 // Pictures: the bytes are a PNG file in a scratch asset tree, asked for through the texture cache as a
 // screen asks for its pictures (read, decode, upload). The renderer here has AddressSanitizer check
-// every pixel it is given, so a decoded buffer shorter than its width and height say is caught.
+// every pixel it is given, so a decoded buffer shorter than its width and height say is caught. The
+// same file is then asked for with the null renderer, which reads only the size (checkPng), and
+// must come out the same size whenever the picture decoded.
 //
 // libpng refuses a chunk whose checksum is wrong, so almost every plain mutation of a header or a
 // palette would die at the first check. The mutator below mends the checksums after each mutation,
@@ -125,5 +127,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(texture != nullptr && texture->width() >= 0 && texture->height() >= 0);
     // A second ask is served from the cache: the same texture, nothing decoded again.
     FUZZ_CHECK(cache.get("picture.png") == texture);
+
+    // A run without pixels (headless, logic tests) only reads the picture's size. Whatever a drawing
+    // run decodes, it must size the same, or the two kinds of run would lay out and hit-test apart.
+    engine::NullRenderer sizesOnly;
+    engine::TextureCache sizes(sizesOnly);
+    const engine::Texture* sized = sizes.get("picture.png");
+    FUZZ_CHECK(sized != nullptr);
+    if (texture->width() > 0)
+        FUZZ_CHECK(sized->width() == texture->width() && sized->height() == texture->height());
     return 0;
 }

@@ -29,18 +29,20 @@ std::uint64_t leastRowBytes(std::span<const std::uint8_t> bytes, png_uint_32 wid
     return std::uint64_t{height} * (1 + (std::uint64_t{width} * bitsPerPixel + 7) / 8);
 }
 
-// Whether every chunk's declared length fits in the bytes after it. libpng allocates a chunk's
-// buffer from its length before reading it, so an 84-byte file claiming a 1.2 GB text chunk got
-// the 1.2 GB. Chunks are length (4 bytes, big-endian), type (4), data, checksum (4), from byte 8.
-bool chunksFit(std::span<const std::uint8_t> bytes) {
-    for (std::size_t at = 8; at + 8 <= bytes.size();) {  // a length and a type to read
+// Whether the file is whole: every chunk's declared length fits in the bytes after it, up to the end
+// chunk. libpng allocates a chunk's buffer from its length before reading it, so an 84-byte file
+// claiming a 1.2 GB text chunk got the 1.2 GB; and libpng decodes a file cut off after its pixel
+// data, which checkPng (and so a run without pixels) refuses. Chunks are length (4 bytes,
+// big-endian), type (4), data, checksum (4), from byte 8.
+bool chunksWhole(std::span<const std::uint8_t> bytes) {
+    for (std::size_t at = 8; at + 12 <= bytes.size();) {
         const std::uint64_t length = (std::uint64_t{bytes[at]} << 24) | (std::uint64_t{bytes[at + 1]} << 16) |
                                      (std::uint64_t{bytes[at + 2]} << 8) | std::uint64_t{bytes[at + 3]};
-        if (bytes.size() - at < 12 || length > bytes.size() - at - 12) return false;
-        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) break;
+        if (length > bytes.size() - at - 12) return false;
+        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
         at += 12 + static_cast<std::size_t>(length);
     }
-    return true;
+    return false;
 }
 }  // namespace
 
@@ -48,7 +50,7 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
     png_image png;
     std::memset(&png, 0, sizeof png);
     png.version = PNG_IMAGE_VERSION;
-    if (!chunksFit(bytes) || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
+    if (!chunksWhole(bytes) || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
         return std::nullopt;
     if (png.width > kMaxSide || png.height > kMaxSide ||
         bytes.size() * kMostInflation < leastRowBytes(bytes, png.width, png.height)) {
@@ -97,6 +99,8 @@ std::optional<PngSize> checkPng(std::span<const std::uint8_t> bytes) {
             if (w == 0 || h == 0 || w > kMaxSide || h > kMaxSide || !depthFits || data[10] != 0 || data[11] != 0 ||
                 data[12] > 1)
                 return std::nullopt;
+            // A file far too small for the rows its header claims: decodePng refuses it as damaged.
+            if (bytes.size() * kMostInflation < leastRowBytes(bytes, w, h)) return std::nullopt;
             size = PngSize{static_cast<int>(w), static_cast<int>(h)};
         } else if (std::memcmp(type, "IDAT", 4) == 0) {
             pixels = true;

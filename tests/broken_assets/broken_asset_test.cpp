@@ -3,7 +3,9 @@
 //
 // The built tree is copied once per process; each case breaks one file of the copy, plays a treat
 // in-process at full speed (no GL; the real SDL sound with the dummy driver, so sounds are read as the
-// game reads them; the real font rasteriser), and puts the file back.
+// game reads them; the real font rasteriser), and puts the file back. Without pixels the texture cache
+// checks a picture's file instead of decoding it; BrokenAssets_Decoding checks that decoding, as on a
+// device, refuses every broken picture too.
 //
 // What a case requires:
 //   - no crash and no sanitizer report (the asan preset stops at the first one);
@@ -40,6 +42,7 @@
 #include <optional>
 #include <random>
 #include <set>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -49,6 +52,7 @@
 #include "engine/base/log.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/script.h"
+#include "engine/render/png_codec.h"
 #include "engine/render/ttf/ttf_font_rasterizer.h"
 #include "engine/runner/scene_runner.h"
 #include "tests/assets/asset_paths.h"
@@ -87,24 +91,28 @@ std::uint32_t fnv1a(const std::string& s) {
     return h;
 }
 
-void breakFile(const fs::path& file, const std::string& path, Damage damage) {
-    const auto size = fs::file_size(file);
+// What a damaged file holds; nothing when it is removed.
+std::optional<std::string> damaged(const std::string& bytes, const std::string& path, Damage damage) {
     switch (damage) {
         case Damage::Removed:
-            fs::remove(file);
-            break;
+            return std::nullopt;
         case Damage::Truncated:
-            fs::resize_file(file, size / 2);
-            break;
+            return bytes.substr(0, bytes.size() / 2);
         case Damage::Garbage: {
             // The same bytes for the same path every run.
             std::mt19937 random(fnv1a(path));
-            std::string bytes(size, '\0');
-            for (char& b : bytes) b = static_cast<char>(random() & 0xff);
-            std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
-            break;
+            std::string out(bytes.size(), '\0');
+            for (char& b : out) b = static_cast<char>(random() & 0xff);
+            return out;
         }
     }
+    return std::nullopt;
+}
+
+void breakFile(const fs::path& file, const std::string& path, Damage damage) {
+    const auto bytes = damaged(asset_paths::slurp(file), path, damage);
+    fs::remove(file);
+    if (bytes) std::ofstream(file, std::ios::binary | std::ios::trunc) << *bytes;
 }
 
 // ---- the copied tree ----------------------------------------------------------------------------
@@ -384,6 +392,26 @@ class BrokenAssetRun : public game::testing::GameFixture {
     Damage damage_;
     std::string damageName_;
 };
+
+// The treats above play without pixels, where the texture cache checks a picture's file and reads its
+// size instead of decoding it. On a device the cache decodes; a broken picture must be refused there
+// too, so the screen gets the same empty node and the same one line.
+TEST(BrokenAssets_Decoding, DecodingRefusesEveryBrokenPictureTheHeadlessCheckRefuses) {
+    int checked = 0;
+    for (const auto& path : asset_paths::allPaths()) {
+        if (fs::path(path).extension() != ".png") continue;
+        const std::string whole = asset_paths::slurp(asset_paths::kAssets / path);
+        for (const auto& [damage, name] : kDamages) {
+            const auto bytes = damaged(whole, path, damage);
+            if (!bytes) continue;
+            const std::span data(reinterpret_cast<const std::uint8_t*>(bytes->data()), bytes->size());
+            EXPECT_FALSE(engine::checkPng(data)) << path << " " << name << ": the headless check takes it";
+            EXPECT_FALSE(engine::decodePng(data)) << path << " " << name << ": decoding takes it";
+            ++checked;
+        }
+    }
+    EXPECT_GT(checked, 0);
+}
 
 std::string identifier(const std::string& s) {
     std::string out;

@@ -43,6 +43,13 @@ std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
     return image;
 }
 
+// The page always draws, so a picture's size comes from the same decode that makes its pixels.
+std::optional<PngSize> checkPng(std::span<const std::uint8_t> bytes) {
+    const auto image = decodePng(bytes);
+    if (!image) return std::nullopt;
+    return PngSize{image->width, image->height};
+}
+
 std::optional<std::vector<std::uint8_t>> encodePng(const Image& image) {
     if (image.width <= 0 || image.height <= 0 || image.width > kMaxSide || image.height > kMaxSide ||
         image.rgba.size() !=
