@@ -24,6 +24,11 @@ namespace {
 // Above this the resident memory grows with treats: a few pages a treat, more than the allocator's
 // own unevenness over a handful of treats.
 constexpr double kGrowingKiBPerTreat = 16;
+// With GL the driver's own memory moves by a few megabytes either way from one treat's end to the
+// next (its buffers and compiled states come and go), which no honest slope over an hour's treats
+// stays within 16 KiB of. There a picture or a surface lost each treat (a full-screen one is 2.4 MB)
+// is what can be told apart.
+constexpr double kGrowingKiBPerTreatWithPixels = 1024;
 
 // Least-squares slope of y over x.
 double slope(const std::vector<double>& x, const std::vector<double>& y) {
@@ -135,7 +140,7 @@ int main(int argc, char** argv) {
             std::printf("too few treats to tell a slope\n");
             return 1;
         }
-        if (later > kGrowingKiBPerTreat) {
+        if (later > (pixels ? kGrowingKiBPerTreatWithPixels : kGrowingKiBPerTreat)) {
             std::printf("memory grows with treats\n");
             return 1;
         }
