@@ -46,8 +46,8 @@ void checkCommand(const engine::ScriptCommand& c) {
     FUZZ_CHECK(c.numbers.size() == numbers && c.words.size() == words);
     for (const float v : c.numbers) FUZZ_CHECK(std::isfinite(v));
     for (const auto& w : c.words) FUZZ_CHECK(!w.empty());
-    if (c.kind == Kind::Wait) FUZZ_CHECK(c.numbers[0] >= 0);
-    if (c.kind == Kind::Drag) FUZZ_CHECK(c.numbers[4] >= 0);
+    if (c.kind == Kind::Wait || c.kind == Kind::Drag)
+        FUZZ_CHECK(c.numbers.back() >= 0 && c.numbers.back() <= engine::kLongestScriptSeconds);
     if (c.kind == Kind::Key) {
         const float code = c.numbers[0];
         FUZZ_CHECK(code == std::floor(code));

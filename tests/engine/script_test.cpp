@@ -75,6 +75,8 @@ TEST(ScriptTest, BadLinesSayWhichLineAndWhy) {
         {"wait 1e999", "line 1: \"1e999\" is not a number"},
         {"wait -1", "line 1: a time cannot be negative"},
         {"drag 0 0 1 1 -0.5", "line 1: a time cannot be negative"},
+        {"wait 1e15", "line 1: a time cannot be longer than a day"},
+        {"drag 0 0 1 1 86401", "line 1: a time cannot be longer than a day"},
         {"key 6.5", "line 1: a key code is a whole number"},
         {"key 3e9", "line 1: a key code must fit an int"},
         {"# a comment\n\n   \ntap 1 2\nwait x", "line 5: \"x\" is not a number"},

@@ -68,8 +68,13 @@ ParsedScript parseScript(std::string_view text) {
         } else {
             c.words = rest;
         }
-        if ((c.kind == Kind::Wait && c.numbers[0] < 0) || (c.kind == Kind::Drag && c.numbers[4] < 0))
-            return fail("a time cannot be negative");
+        if (c.kind == Kind::Wait || c.kind == Kind::Drag) {
+            const float seconds = c.numbers.back();
+            if (seconds < 0) return fail("a time cannot be negative");
+            // A headless run steps through every frame of a wait: a mistyped exponent would keep it
+            // busy for ever instead of failing.
+            if (seconds > kLongestScriptSeconds) return fail("a time cannot be longer than a day");
+        }
         if (c.kind == Kind::Key && c.numbers[0] != std::floor(c.numbers[0])) return fail("a key code is a whole number");
         // The run loop hands key codes on as ints: 2^31 and past cannot be converted.
         if (c.kind == Kind::Key && (c.numbers[0] < -2147483648.0f || c.numbers[0] >= 2147483648.0f))

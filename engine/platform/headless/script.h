@@ -20,6 +20,9 @@
 
 namespace engine {
 
+// The longest wait or drag one script line may ask for: a day of game time.
+inline constexpr float kLongestScriptSeconds = 86400.0f;
+
 struct ScriptCommand {
     enum class Kind { Wait, Down, Move, Up, Cancel, Tap, Drag, Key, Background, Foreground, Host, Shot, Quit };
     Kind kind;
