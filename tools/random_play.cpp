@@ -26,8 +26,8 @@ namespace {
 constexpr double kGrowingKiBPerTreat = 16;
 // With GL the driver's own memory moves by a few megabytes either way from one treat's end to the
 // next (its buffers and compiled states come and go), which no honest slope over an hour's treats
-// stays within 16 KiB of. There a picture or a surface lost each treat (a full-screen one is 2.4 MB)
-// is what can be told apart.
+// stays within 16 KiB of. There the textures and framebuffers the game holds in the driver are
+// counted exactly and held to the 16 KiB; the resident memory only has to stay within a megabyte.
 constexpr double kGrowingKiBPerTreatWithPixels = 1024;
 
 // Least-squares slope of y over x.
@@ -106,20 +106,27 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    std::vector<double> treats, kib;
+    std::vector<double> treats, kib, glKib;
     if (soak) {
         options.everyScreen = false;
         options.roundInputs = 0;
         options.warmTextures = true;
         // A child who mostly gets on with it finishes more treats in the hour, for a slope worth the name.
         if (app.count("--helpfulness") == 0) options.helpfulness = 0.7;
-        std::printf("treat  game-seconds  inputs  textures  resident-KiB\n");
+        std::printf("treat  game-seconds  inputs  textures  resident-KiB%s\n",
+                    pixels ? "  gl-textures  gl-framebuffers  gl-texture-KiB" : "");
         options.onTreatEnd = [&](const e2e::TreatEnd& end) {
             const long rss = e2e::residentKiB();
             treats.push_back(static_cast<double>(end.treat));
             kib.push_back(static_cast<double>(rss));
-            std::printf("%5ld  %12.1f  %6ld  %8zu  %12ld\n", end.treat, end.gameSeconds, end.inputs,
+            std::printf("%5ld  %12.1f  %6ld  %8zu  %12ld", end.treat, end.gameSeconds, end.inputs,
                         end.textures, rss);
+            if (pixels) {
+                const engine::GlLiveObjects held = engine::GlRenderer::liveObjects();
+                glKib.push_back(static_cast<double>(held.textureBytes) / 1024.0);
+                std::printf("  %11ld  %15ld  %14.1f", held.textures, held.framebuffers, glKib.back());
+            }
+            std::printf("\n");
             std::fflush(stdout);
         };
     }
@@ -136,12 +143,24 @@ int main(int argc, char** argv) {
             "resident memory slope: %.2f KiB per treat over %zu treats, %.2f KiB per treat over the later "
             "half\n",
             slope(treats, kib), treats.size(), later);
+        double glLater = 0;
+        if (pixels) {
+            const std::vector<double> laterGl(glKib.begin() + static_cast<long>(half), glKib.end());
+            glLater = slope(laterTreats, laterGl);
+            std::printf("GL texture slope: %.2f KiB per treat over %zu treats, %.2f KiB per treat over the "
+                        "later half\n",
+                        slope(treats, glKib), treats.size(), glLater);
+        }
         if (treats.size() < 4) {
             std::printf("too few treats to tell a slope\n");
             return 1;
         }
         if (later > (pixels ? kGrowingKiBPerTreatWithPixels : kGrowingKiBPerTreat)) {
             std::printf("memory grows with treats\n");
+            return 1;
+        }
+        if (glLater > kGrowingKiBPerTreat) {
+            std::printf("the pictures held in the driver grow with treats\n");
             return 1;
         }
     }

@@ -530,5 +530,26 @@ TEST_F(GlRendererTest, MisuseIsLoggedAndDrawsNothing) {
     EXPECT_EQ(pixelFromBottom(read(*target), 1, 1), kGreen);
 }
 
+// The counts the soak watches: every texture and framebuffer the renderer makes is counted while it
+// lives, a picture too large for the driver or a zero-sized target holds nothing.
+TEST_F(GlRendererTest, CountsWhatTheDriverHoldsUntilItIsFreed) {
+    const GlLiveObjects before = GlRenderer::liveObjects();
+    const std::vector<std::uint8_t> texels(8 * 2 * 4, 255);
+    {
+        auto picture = renderer().createTexture(8, 2, texels.data());
+        auto target = renderer().createSurface(16, 4);
+        auto none = renderer().createSurface(0, 0);
+        auto tooLarge = renderer().createTexture(1 << 20, 1, nullptr);
+        const GlLiveObjects during = GlRenderer::liveObjects();
+        EXPECT_EQ(during.textures - before.textures, 2);
+        EXPECT_EQ(during.framebuffers - before.framebuffers, 1);
+        EXPECT_EQ(during.textureBytes - before.textureBytes, (8 * 2 + 16 * 4) * 4);
+    }
+    const GlLiveObjects after = GlRenderer::liveObjects();
+    EXPECT_EQ(after.textures, before.textures);
+    EXPECT_EQ(after.framebuffers, before.framebuffers);
+    EXPECT_EQ(after.textureBytes, before.textureBytes);
+}
+
 }  // namespace
 }  // namespace engine::test

@@ -60,14 +60,28 @@ void main() {
 }
 )";
 
+// What the driver holds for us right now, across every renderer of the process.
+GlLiveObjects heldByDriver;
+
+std::int64_t textureBytes(int width, int height) {
+    return static_cast<std::int64_t>(width) * height * 4;
+}
+
 class GlTexture final : public Texture {
   public:
     // `premultiplied`: a render target's picture, whose texels hold colour already multiplied by alpha and
     // whose rows run bottom-up.
     GlTexture(int width, int height, GLuint id, bool premultiplied)
-        : Texture(width, height), id_(id), premultiplied_(premultiplied) {}
+        : Texture(width, height), id_(id), premultiplied_(premultiplied) {
+        if (id_ == 0) return;
+        ++heldByDriver.textures;
+        heldByDriver.textureBytes += textureBytes(width, height);
+    }
     ~GlTexture() override {
-        if (id_ != 0) glDeleteTextures(1, &id_);
+        if (id_ == 0) return;
+        glDeleteTextures(1, &id_);
+        --heldByDriver.textures;
+        heldByDriver.textureBytes -= textureBytes(width(), height());
     }
     GLuint id() const { return id_; }
     bool premultiplied() const { return premultiplied_; }
@@ -80,9 +94,13 @@ class GlTexture final : public Texture {
 class GlSurface final : public RenderSurface {
   public:
     GlSurface(int width, int height, GLuint textureId, GLuint framebuffer)
-        : texture_(width, height, textureId, true), framebuffer_(framebuffer) {}
+        : texture_(width, height, textureId, true), framebuffer_(framebuffer) {
+        if (framebuffer_ != 0) ++heldByDriver.framebuffers;
+    }
     ~GlSurface() override {
-        if (framebuffer_ != 0) glDeleteFramebuffers(1, &framebuffer_);
+        if (framebuffer_ == 0) return;
+        glDeleteFramebuffers(1, &framebuffer_);
+        --heldByDriver.framebuffers;
     }
     int width() const override { return texture_.width(); }
     int height() const override { return texture_.height(); }
@@ -723,6 +741,10 @@ std::vector<std::uint8_t> GlRenderer::readFrame(int& width, int& height) {
 void GlRenderer::flush() {
     impl_->flush();
 }
+GlLiveObjects GlRenderer::liveObjects() {
+    return heldByDriver;
+}
+
 const GlRendererStats& GlRenderer::stats() const {
     return impl_->stats_;
 }

@@ -41,6 +41,14 @@ struct GlRendererStats {
     long quads = 0;
 };
 
+// Textures and framebuffers the driver holds for the game now: what a screen leaves behind shows here
+// exactly, where the process's resident memory also moves with the driver's own buffers.
+struct GlLiveObjects {
+    long textures = 0;  // render targets' pictures included
+    long framebuffers = 0;
+    std::int64_t textureBytes = 0;  // 4 bytes a texel
+};
+
 class GlRenderer final : public Renderer {
   public:
     static std::unique_ptr<GlRenderer> create(const GlRendererDef& def);
@@ -71,6 +79,8 @@ class GlRenderer final : public Renderer {
     void flush();
     const GlRendererStats& stats() const;
     void resetStats();
+    // Counted over every renderer of the process (tests and tools make one at a time).
+    static GlLiveObjects liveObjects();
 
   private:
     class Impl;
