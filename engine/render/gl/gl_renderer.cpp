@@ -265,25 +265,30 @@ class GlRenderer::Impl {
                        "): drawn as nothing"));
             return std::make_unique<GlTexture>(width, height, 0, false);
         }
-        flush();
-        GLuint id = 0;
-        glGenTextures(1, &id);
-        glBindTexture(GL_TEXTURE_2D, id);
-        // Edge clamping is what makes a texture rectangle that reaches past the picture repeat its edge;
-        // it is also the only wrap mode ES 2 allows for pictures whose sizes are not powers of two.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         std::vector<std::uint8_t> zeros;
         if (rgba == nullptr) {
             zeros.assign(static_cast<std::size_t>(width) * height * 4, 0);
             rgba = zeros.data();
         }
+        return std::make_unique<GlTexture>(width, height, newTexture(width, height, rgba), false);
+    }
+
+    // A bound texture name holding `rgba` (undefined contents when null), sampled linearly. Edge clamping
+    // is what makes a texture rectangle that reaches past the picture repeat its edge; it is also the only
+    // wrap mode ES 2 allows for pictures whose sizes are not powers of two.
+    GLuint newTexture(int width, int height, const std::uint8_t* rgba) {
+        flush();
+        GLuint id = 0;
+        glGenTextures(1, &id);
+        glBindTexture(GL_TEXTURE_2D, id);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba);
         boundTexture_ = id;
-        return std::make_unique<GlTexture>(width, height, id, false);
+        return id;
     }
 
     std::unique_ptr<GlSurface> createSurface(int width, int height) {
@@ -297,16 +302,7 @@ class GlRenderer::Impl {
             }
             return std::make_unique<GlSurface>(width, height, 0, 0);
         }
-        flush();
-        GLuint texture = 0;
-        glGenTextures(1, &texture);
-        glBindTexture(GL_TEXTURE_2D, texture);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        boundTexture_ = texture;
+        const GLuint texture = newTexture(width, height, nullptr);
 
         GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
