@@ -3,9 +3,9 @@
 child at the computer would: every tap is a click that goes through the window system, SDL and the
 game's input, every wait is real time, every `shot` is what the window shows.
 
-    tools/window-play.py PROGRAM SCRIPT OUT_DIR [--size 1024x768] [--letterbox] [-- EXTRA ARGS...]
+    tools/window-play.py PROGRAM SCRIPT OUT_DIR [--size 1024x768] [--letterbox] [--xvfb] [-- EXTRA ARGS...]
 
-Needs DISPLAY (an Xvfb or a desktop), xdotool and xwd. Writes OUT_DIR/trace.txt (the program's trace),
+Needs DISPLAY (a desktop, or --xvfb for an X server of its own), xdotool and xwd. Writes OUT_DIR/trace.txt (the program's trace),
 OUT_DIR/run.log and one PNG per `shot`, named after the script's file name. The desktop host's treat
 break card is real here: where a script says the host answers `isInterstialClosed true`, the card's
 button is clicked, as a child would; `background`, `foreground` and other host lines are left out.
@@ -67,6 +67,20 @@ class Window:
             os.remove(dump)
 
 
+def start_xvfb(out):
+    """An X server on a free display number, made this process's DISPLAY."""
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1920x1200x24", "-nolisten", "tcp"],
+                              pass_fds=[write_end], stderr=open(os.path.join(out, "xvfb.log"), "w"))
+    os.close(write_end)
+    with os.fdopen(read_end) as display:
+        number = display.readline().strip()
+    if not number:
+        sys.exit("window-play: Xvfb did not start (see xvfb.log)")
+    os.environ["DISPLAY"] = ":" + number
+    return server
+
+
 def expected(lines, what):
     """The script's `# expect scenes …` words, or its `# expect state NAME VALUE` lines in order."""
     if what == "scenes":
@@ -82,6 +96,7 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--size", default="960x640")
     parser.add_argument("--letterbox", action="store_true")
+    parser.add_argument("--xvfb", action="store_true", help="play on an X server of its own (Xvfb)")
     parser.add_argument("extra", nargs="*")
     args = parser.parse_args()
 
@@ -93,6 +108,7 @@ def main():
     command += args.extra
     trace = open(os.path.join(args.out, "trace.txt"), "w")
     log = open(os.path.join(args.out, "run.log"), "w")
+    xvfb = start_xvfb(args.out) if args.xvfb else None
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     game = subprocess.Popen(command, stdout=trace, stderr=log, env=env)
@@ -110,6 +126,8 @@ def main():
         game.wait(timeout=30)
         trace.close()
         log.close()
+        if xvfb:
+            xvfb.terminate()
 
     events = [line.split() for line in open(os.path.join(args.out, "trace.txt"))]
     played = {

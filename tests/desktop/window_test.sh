@@ -20,20 +20,12 @@ export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
 settings="$XDG_CONFIG_HOME/FrostyTreatStand/window.conf"
 
 fail() { echo "desktop window test: $*" >&2; sed 's/^/  program: /' "$work/run.log" >&2 || true; exit 1; }
-wait_for() {  # wait_for SECONDS COMMAND...: polls until the command succeeds
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" 2>/dev/null; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+# shellcheck source=../xvfb_session.sh
+source "$here/../xvfb_session.sh"
 pid=
+xvfb=
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "$work" 1600x1200x24
 
 capture() { xwd -id "$window" -silent >"$work/now.xwd"; }
 at() { capture && python3 "$pixels" "$work/now.xwd" "$@" | cut -d' ' -f2-; }

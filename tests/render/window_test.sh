@@ -11,21 +11,12 @@ mkdir -p "$work"
 rm -f "$work"/{display,probe.log,window.xwd,window.png,frame.png}
 
 fail() { echo "window test: $*" >&2; sed 's/^/  probe: /' "$work/probe.log" >&2 || true; exit 1; }
-wait_for() {  # wait_for SECONDS COMMAND...: polls until the command succeeds
-    local deadline=$((SECONDS + $1)); shift
-    until "$@" 2>/dev/null; do
-        ((SECONDS < deadline)) || return 1
-        sleep 0.1
-    done
-}
-
-# Our own X server on a free display number, gone when the test ends.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
+# shellcheck source=../xvfb_session.sh
+source "$here/../xvfb_session.sh"
 probe_pid=
+xvfb=
 trap 'kill $probe_pid $xvfb 2>/dev/null || true' EXIT
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-export DISPLAY=:$(head -1 "$work/display")
+start_xvfb "$work" 1024x768x24
 
 # CI names the offscreen driver for everything else; this test is about the real window.
 env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$probe" 720 600 "$work/frame.png" >"$work/probe.log" 2>&1 &

@@ -1,0 +1,17 @@
+# Sourced by the window tests: a polling wait and an X server of the test's own (Xvfb) on a free
+# display number. The sourcing script defines fail() and kills $xvfb when it ends.
+
+wait_for() {  # wait_for SECONDS COMMAND...: polls until the command succeeds
+    local deadline=$((SECONDS + $1)); shift
+    until "$@" 2>/dev/null; do
+        ((SECONDS < deadline)) || return 1
+        sleep 0.1
+    done
+}
+
+start_xvfb() {  # start_xvfb WORK_DIR WxHxDEPTH: sets xvfb (its pid) and DISPLAY
+    Xvfb -displayfd 3 -screen 0 "$2" -nolisten tcp 3>"$1/display" 2>"$1/xvfb.log" &
+    xvfb=$!
+    wait_for 20 test -s "$1/display" || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
+    export DISPLAY=:$(head -1 "$1/display")
+}
