@@ -32,7 +32,7 @@ def xdotool(*args):
 class Window:
     def __init__(self, window_id, letterbox):
         self.id = window_id
-        self.dumps = []
+        self.dumps = {}
         info = subprocess.run(["xwininfo", "-id", window_id], check=True, capture_output=True, text=True).stdout
         fields = dict(line.strip().split(":", 1) for line in info.splitlines() if ":" in line)
         self.width = int(fields["Width"])
@@ -59,10 +59,10 @@ class Window:
         dump = path + ".xwd"
         with open(dump, "wb") as out:
             subprocess.run(["xwd", "-id", self.id, "-silent"], check=True, stdout=out)
-        self.dumps.append((dump, path))
+        self.dumps[path] = dump  # a name shot again keeps its latest picture, as a headless run does
 
     def convert_shots(self):
-        for dump, path in self.dumps:
+        for path, dump in self.dumps.items():
             subprocess.run([sys.executable, XWD_PIXELS, dump, "--png", path], check=True)
             os.remove(dump)
 
