@@ -3,6 +3,13 @@
 #include <SDL.h>
 
 #include <sstream>
+#include <string>
+#include <vector>
+
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -24,6 +31,25 @@ void setContextAttributes(bool depthAndStencil) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depthAndStencil ? 24 : 0);
     SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, depthAndStencil ? 8 : 0);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+}
+
+// The GL driver keeps what it allocates while it starts in its own globals, and it is unloaded when
+// the window goes: a leak checker then sees those blocks as lost, in code it can no longer name.
+// Leak-checked builds keep every library loaded once the context exists (the driver among them)
+// until the process ends, so its blocks stay reachable and the checker reports only ours.
+void keepLoadedLibrariesUntilExit() {
+#if defined(__SANITIZE_ADDRESS__)
+    std::vector<std::string> paths;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, std::size_t, void* out) {
+            if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+                static_cast<std::vector<std::string>*>(out)->emplace_back(info->dlpi_name);
+            return 0;
+        },
+        &paths);
+    // Loads nothing new: marks what is loaded as never to be unloaded (the handle is never closed).
+    for (const std::string& path : paths) dlopen(path.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
 }
 
 }  // namespace
@@ -74,6 +100,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
+    keepLoadedLibrariesUntilExit();
 
     bool vsync = false;
     if (def.vsync && def.video == SdlVideoMode::Window && SDL_GL_SetSwapInterval(1) == 0) {
