@@ -37,6 +37,9 @@ std::vector<engine::ScriptCommand> wholeTreat();
 std::vector<engine::ScriptCommand> loadScript(const std::string& path);
 std::string wholeTreatPath();
 
+// The number given with `--runs N` on the command line (at least 1), or `fallback`.
+int runsFrom(int argc, char** argv, int fallback);
+
 double seconds();  // a monotonic clock
 double median(std::vector<double> values);
 double minimum(const std::vector<double>& values);

@@ -6,17 +6,13 @@
 //
 // Each run starts from a new process's state: an empty texture cache and the order state as it begins.
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "engine/base/log.h"
 
 int main(int argc, char** argv) {
-    int runs = 15;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    const int runs = bench::runsFrom(argc, argv, 15);
 
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view, std::string_view) {});
     const auto script = bench::wholeTreat();

@@ -7,7 +7,6 @@
 //   memory_bench [--runs N]
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -75,9 +74,8 @@ class CountingRenderer final : public engine::Renderer {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 3;  // each plays a whole treat with GL: about a minute here; peak memory varies little
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    // Each run plays a whole treat with GL: about a minute here; peak memory varies little.
+    const int runs = bench::runsFrom(argc, argv, 3);
     char folder[] = "/tmp/frosty-memory-XXXXXX";
     if (!mkdtemp(folder)) return 1;
 

@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -134,9 +133,7 @@ Encoded tool(const std::string& name, const std::string& source, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 9;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    const int runs = bench::runsFrom(argc, argv, 9);
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view, std::string_view) {});
 
     bench::Game game({.gl = true});

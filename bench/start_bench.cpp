@@ -7,7 +7,6 @@
 //   start_bench [--runs N]
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -29,9 +28,7 @@ double startToFirstFrame(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    int runs = 11;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--runs") == 0) runs = std::max(1, std::atoi(argv[i + 1]));
+    const int runs = bench::runsFrom(argc, argv, 11);
     char folder[] = "/tmp/frosty-start-XXXXXX";
     if (!mkdtemp(folder)) return 1;
 
