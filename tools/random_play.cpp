@@ -45,6 +45,15 @@ double slope(const std::vector<double>& x, const std::vector<double>& y) {
     return d == 0 ? 0 : (n * sxy - sx * sy) / d;
 }
 
+// Prints the slope of `kib` over all the treats and over their later half, and gives the latter.
+double reportSlope(const char* what, const std::vector<double>& treats, const std::vector<double>& kib) {
+    const long half = static_cast<long>(treats.size() / 2);
+    const double later = slope({treats.begin() + half, treats.end()}, {kib.begin() + half, kib.end()});
+    std::printf("%s slope: %.2f KiB per treat over %zu treats, %.2f KiB per treat over the later half\n", what,
+                slope(treats, kib), treats.size(), later);
+    return later;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,22 +144,8 @@ int main(int argc, char** argv) {
     if (soak) {
         // Every picture is in the cache from the start; what is left to warm up is the allocator's and
         // the driver's own. After the first half of the treats the memory must be flat.
-        const std::size_t half = treats.size() / 2;
-        const std::vector<double> laterTreats(treats.begin() + static_cast<long>(half), treats.end());
-        const std::vector<double> laterKib(kib.begin() + static_cast<long>(half), kib.end());
-        const double later = slope(laterTreats, laterKib);
-        std::printf(
-            "resident memory slope: %.2f KiB per treat over %zu treats, %.2f KiB per treat over the later "
-            "half\n",
-            slope(treats, kib), treats.size(), later);
-        double glLater = 0;
-        if (pixels) {
-            const std::vector<double> laterGl(glKib.begin() + static_cast<long>(half), glKib.end());
-            glLater = slope(laterTreats, laterGl);
-            std::printf("GL texture slope: %.2f KiB per treat over %zu treats, %.2f KiB per treat over the "
-                        "later half\n",
-                        slope(treats, glKib), treats.size(), glLater);
-        }
+        const double later = reportSlope("resident memory", treats, kib);
+        const double glLater = pixels ? reportSlope("GL texture", treats, glKib) : 0;
         if (treats.size() < 4) {
             std::printf("too few treats to tell a slope\n");
             return 1;

@@ -3,12 +3,13 @@
 #include <SDL.h>
 
 #include <sstream>
-#include <string>
-#include <vector>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
 #include <link.h>
+
+#include <string>
+#include <vector>
 #endif
 
 #include "engine/base/log.h"
