@@ -13,7 +13,7 @@ void frosty_host_attach();
 void frosty_host_banner(int shown);
 void frosty_host_card();
 void frosty_host_exit_dialog();
-void frosty_host_grown_up_check(const char* address, int a, int b, int first, int second, int third);
+void frosty_host_grown_up_check(const char* address, int a, int b);
 void frosty_host_goodbye();
 }
 
@@ -98,12 +98,11 @@ bool PageHost::callStaticVoidWithString(const std::string& classPath, const std:
                     "refused to open an address that is not one of the store pages");
         return true;
     }
-    std::uniform_int_distribution<int> digit(3, 9);
-    const int a = digit(random_), b = digit(random_);
-    const int answers[3] = {a + b, a + b + 2, a + b - 3};
-    const int first = std::uniform_int_distribution<int>(0, 2)(random_);
-    frosty_host_grown_up_check(address.c_str(), a, b, answers[first], answers[(first + 1) % 3],
-                               answers[(first + 2) % 3]);
+    // A sum a grown-up adds at a glance whose answer is typed: 29 × 7 sums, none more likely than one
+    // in 29, so a guess passes at most one time in twenty.
+    const int a = std::uniform_int_distribution<int>(11, 39)(random_);
+    const int b = std::uniform_int_distribution<int>(3, 9)(random_);
+    frosty_host_grown_up_check(address.c_str(), a, b);
     return true;
 }
 

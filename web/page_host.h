@@ -8,7 +8,8 @@
 //   isInterstialClosed      true once the child has closed it, until the next request.
 //   showExitDialogue        an in-page dialog: stay, or leave to a "see you soon" page (a page cannot
 //                           close its own tab).
-//   openURL                 only the two configured store addresses, only after the grown-up check.
+//   openURL                 only the two configured store addresses, only after the grown-up check (a
+//                           sum whose answer is typed).
 // Not here: network, accounts, anything that leaves the page without a grown-up's say.
 #pragma once
 

@@ -81,22 +81,26 @@ try {
   const started = await audio(game);
   check(started.state === 'running' && started.sounding && started.music === 'sounds/bg.mp3',
         'the first touch starts the sound, with the title music from its beginning', JSON.stringify(started));
-  const question = await page.textContent('[data-host="grownUp"] .host-message');
-  const [, a, b] = /What is (\d+) \+ (\d+)\?/.exec(question) || [];
-  const answers = await page.$$eval('[data-host="grownUp"] button', (bs) => bs.map((x) => x.textContent));
-  const wrong = answers.find((x) => /^\d+$/.test(x) && Number(x) !== Number(a) + Number(b));
+  // The answer is typed on the check's own keypad; a wrong one closes the check and opens nothing.
+  const sum = async () => {
+    const [, x, y] = /what is (\d+) \+ (\d+)\?/.exec(await page.textContent('[data-host="grownUp"] .host-message')) || [];
+    return Number(x) + Number(y);
+  };
+  const answer = async (value) => {
+    for (const digit of String(value)) await clickHost(game, 'grownUp', digit);
+    await clickHost(game, 'grownUp', 'OK');
+  };
+  const right = await sum();
   const tabs = context.pages().length;
-  await clickHost(game, 'grownUp', wrong);
+  await answer(right + 1);
   await hostShown(game, 'grownUp', false);
   await page.waitForTimeout(300);  // a tab would have opened by now
-  check(context.pages().length === tabs && !(await visible(page, 'grownUp')), 'a wrong answer closes the check and opens nothing',
-        `${question} answered ${wrong}`);
+  check(right > 0 && context.pages().length === tabs && !(await visible(page, 'grownUp')),
+        'a wrong answer closes the check and opens nothing', `${right} answered ${right + 1}`);
   await click(game, 65.9, 44);
   await page.waitForFunction(() => !document.querySelector('[data-host="grownUp"]').classList.contains('host-hidden'));
-  const question2 = await page.textContent('[data-host="grownUp"] .host-message');
-  const [, c, d] = /What is (\d+) \+ (\d+)\?/.exec(question2) || [];
   const newTab = context.waitForEvent('page', { timeout: 5000 }).catch(() => null);
-  await clickHost(game, 'grownUp', String(Number(c) + Number(d)));
+  await answer(await sum());
   const store = await newTab;
   if (store) await store.waitForLoadState().catch(() => {});
   check(store && store.url() === 'https://play.google.com/store/apps/details?id=com.frostytreatstand.game' &&

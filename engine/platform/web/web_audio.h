@@ -11,8 +11,10 @@
 //     effects wait too, and one-shot effects are skipped, since a click heard seconds late is wrong.
 //   - A path that is missing, leaves the asset tree or cannot be decoded logs one line the first time
 //     and stays silent after that; it never stops the game.
-// What it does not do: pausing, fading, stopping the music or one effect, 3D position; sound while the
-//   game's frames are stopped is left as it is, as on the desktop.
+//   - While the page is away (hidden, or covered by its "turn me sideways" picture) the sound is
+//     suspended, and it resumes where it was when the page is back; a second page of the game that
+//     starts sounding silences this one until it is touched again.
+// What it does not do: fading, stopping the music or one effect, 3D position.
 // Options: none. Dependencies: web_audio.js (linked by the frosty_engine_web target), engine/audio,
 //   engine/base (Files, log).
 #pragma once

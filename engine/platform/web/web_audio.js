@@ -1,10 +1,18 @@
 // web_audio.js — the page's half of engine/platform/web/web_audio (linked with --js-library): one
 // AudioContext, sounds decoded by the browser, music and effects as buffer sources through gain and
 // stereo pan. The state is on Module.frostyAudio, so a test can see what is sounding.
+//
+// A page that is away (hidden, or covered by the page: web_platform.js calls Module.frostyAudioAway)
+// suspends its context and resumes it when it is back. Pages of the game tell each other when they start
+// sounding (a BroadcastChannel): the others fall silent until they are touched again, so two open tabs
+// never play two musics at once.
 mergeInto(LibraryManager.library, {
   $FrostyAudio: {
     context: null,
     closed: false,
+    away: false,
+    yielded: false,  // another page of the game took the sound: silent until touched again
+    channel: null,
     sounds: {},     // path -> {buffer, failed, waiting: [functions to run once decoded]}
     music: null,    // {path, source}: the music asked for last; source once it sounds
     effects: {},    // id -> {path, loop, source, gainNode, panNode}; waiting ones have no source yet
@@ -19,7 +27,28 @@ mergeInto(LibraryManager.library, {
       var a = FrostyAudio;
       if (a.closed || !a.context) return;
       a.unlocked = true;
+      a.yielded = false;
+      a.wake();
+    },
+
+    // Sounding again if nothing keeps it silent; the other pages hear that this one sounds.
+    wake: function () {
+      var a = FrostyAudio;
+      if (a.closed || !a.context || !a.unlocked || a.away || a.yielded) return;
+      if (a.channel) a.channel.postMessage('sounding');
       if (a.context.state !== 'running') a.context.resume().catch(function () {});
+    },
+
+    hush: function () {
+      var a = FrostyAudio;
+      if (a.context && !a.closed && a.context.state === 'running') a.context.suspend().catch(function () {});
+    },
+
+    setAway: function (away) {
+      var a = FrostyAudio;
+      a.away = !!away;
+      if (a.away) a.hush();
+      else a.wake();
     },
 
     whenDecoded: function (path, then) {
@@ -89,6 +118,14 @@ mergeInto(LibraryManager.library, {
     if (!Context) { err('[warn] audio: this browser has no Web Audio: the game is silent'); return; }
     a.context = new Context();
     a.context.onstatechange = a.onStateChange;
+    if (window.BroadcastChannel) {
+      a.channel = new BroadcastChannel('frosty-treat-stand-sound');
+      a.channel.onmessage = function () {
+        a.yielded = true;
+        a.hush();
+      };
+    }
+    Module['frostyAudioAway'] = a.setAway;
     ['pointerdown', 'pointerup', 'touchend', 'keydown', 'keyup'].forEach(function (type) {
       window.addEventListener(type, a.unlock, true);
     });
@@ -155,6 +192,7 @@ mergeInto(LibraryManager.library, {
     a.closed = true;
     a.effects = {};
     a.music = null;
+    if (a.channel) a.channel.close();
     if (a.context) a.context.close().catch(function () {});
   },
 });

@@ -1,11 +1,28 @@
 // web_platform.js — the page's half of engine/platform/web (linked with --js-library): listens to the
 // canvas, the keys, the page's visibility and the back gesture, and hands each event to the module's
 // exported functions (web_platform.cpp). Coordinates are CSS pixels from the canvas's top-left corner.
+//
+// The game is away (in the background) while the page is hidden or the page covers it (Module.frostyCover,
+// the "turn me sideways" picture); its sound is suspended then too (Module.frostyAudioAway, web_audio.js).
+// While the page's own dialogs have the keys (Module.frostyPageHasKeys), no key reaches the game, nor the
+// release of a key pressed while they had them.
 mergeInto(LibraryManager.library, {
   $FrostyPage: {
     listeners: [],
     pointer: null,  // the pointer id of the one touch in progress
     trapping: false,
+    covered: false,
+    held: {},       // keys pressed while the page had the keys: their releases are the page's too
+
+    away: function () { return document.hidden || FrostyPage.covered; },
+
+    tellAway: function () {
+      var away = FrostyPage.away();
+      if (Module['frostyAudioAway']) Module['frostyAudioAway'](away);
+      Module['_frosty_web_visibility'](away ? 1 : 0);
+    },
+
+    pageHasKeys: function () { return !!Module['frostyPageHasKeys'] && Module['frostyPageHasKeys'](); },
 
     on: function (target, type, handler, options) {
       target.addEventListener(type, handler, options);
@@ -27,7 +44,7 @@ mergeInto(LibraryManager.library, {
     canvas.style.touchAction = 'none';
     page.on(canvas, 'contextmenu', function (e) { e.preventDefault(); });
     page.on(canvas, 'pointerdown', function (e) {
-      if (page.pointer !== null) return;  // one finger at a time
+      if (page.pointer !== null || page.away()) return;  // one finger at a time, none while away
       if (e.pointerType === 'mouse' && e.button !== 0) return;
       page.pointer = e.pointerId;
       try { canvas.setPointerCapture(e.pointerId); } catch (ignored) {}
@@ -50,12 +67,24 @@ mergeInto(LibraryManager.library, {
     page.on(canvas, 'pointercancel', finish(3));
     page.on(canvas, 'lostpointercapture', finish(3));  // after an up this finds no touch in progress
 
+    // Seen before any of the page's own handlers (capture), so a key that closes a dialog still counts
+    // as pressed in it.
+    page.on(window, 'keydown', function (e) {
+      if (page.pageHasKeys()) page.held[e.code || e.key] = true;
+    }, true);
     page.on(window, 'keyup', function (e) {
+      var name = e.code || e.key;
+      if (page.held[name]) { delete page.held[name]; return; }
+      if (page.pageHasKeys()) return;
       Module['_frosty_web_key'](e.key === 'Escape' || e.key === 'Esc' ? 6 : (e.keyCode | 0));
     });
-    page.on(document, 'visibilitychange', function () {
-      Module['_frosty_web_visibility'](document.hidden ? 1 : 0);
-    });
+    page.on(document, 'visibilitychange', page.tellAway);
+    if (page.away() && Module['frostyAudioAway']) Module['frostyAudioAway'](true);
+    Module['frostyCover'] = function (covered) {
+      if (page.covered === !!covered) return;
+      page.covered = !!covered;
+      page.tellAway();
+    };
     if (trapBackGesture && window.history && history.pushState) {
       // One entry of our own on top of the page: going back lands on it again and is the back key.
       page.trapping = true;
@@ -63,6 +92,10 @@ mergeInto(LibraryManager.library, {
       page.on(window, 'popstate', function () {
         if (!page.trapping) return;
         history.pushState({frostyTreatStand: true}, '');
+        if (page.pageHasKeys()) {
+          if (Module['frostyPageBack']) Module['frostyPageBack']();  // the open dialog's way back
+          return;
+        }
         Module['_frosty_web_key'](6);
       });
     }
@@ -74,10 +107,13 @@ mergeInto(LibraryManager.library, {
     FrostyPage.listeners = [];
     FrostyPage.pointer = null;
     FrostyPage.trapping = false;
+    FrostyPage.held = {};
+    delete Module['frostyCover'];
   },
 
+  frosty_page_hidden__deps: ['$FrostyPage'],
   frosty_page_hidden: function () {
-    return document.hidden ? 1 : 0;
+    return FrostyPage.away() ? 1 : 0;
   },
 
   frosty_page_offer_download: function (namePointer, bytes, size, typePointer) {
