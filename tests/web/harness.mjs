@@ -42,8 +42,9 @@ export function finish() {
 }
 
 // --- the server ----------------------------------------------------------------------------------------
-export async function serve(site) {
-  const server = spawn('python3', [path.join(sourceDir, 'web', 'serve.py'), '--port', '0', '--site', site],
+// Port 0 picks a free one; a test that stops the server and starts it again passes the same port back.
+export async function serve(site, port = 0) {
+  const server = spawn('python3', [path.join(sourceDir, 'web', 'serve.py'), '--port', String(port), '--site', site],
                        { stdio: ['ignore', 'pipe', 'inherit'] });
   const url = await new Promise((resolve, reject) => {
     let text = '';
@@ -55,7 +56,8 @@ export async function serve(site) {
     server.on('exit', (code) => reject(new Error(`web/serve.py ended with ${code}`)));
   });
   if (!/^http:\/\/127\.0\.0\.1:\d+\/$/.test(url)) throw new Error(`web/serve.py said ${url}`);
-  return { url, stop: () => server.kill() };
+  const ended = new Promise((resolve) => server.on('exit', resolve));
+  return { url, port: Number(new URL(url).port), stop: () => { server.kill(); return ended; } };
 }
 
 // --- the browser ---------------------------------------------------------------------------------------
@@ -111,6 +113,25 @@ export async function gateSoundOnFirstTouch(context) {
       }
     };
   });
+}
+
+// What the browser moved over the network for each request from now on (headers and body as sent, so
+// brotli counts as brotli; nothing for what a cache or the service worker answered), by every page and
+// worker of the context. `moved.bytes()` sums them, `moved.reset()` starts again.
+export function countBytes(context) {
+  let entries = [];
+  const failed = [];
+  context.on('requestfinished', async (request) => {
+    const sizes = await request.sizes().catch(() => null);
+    if (sizes) entries.push({ url: request.url(), bytes: Math.max(0, sizes.responseHeadersSize + sizes.responseBodySize) });
+  });
+  context.on('requestfailed', (request) => failed.push(`${request.url()} (${request.failure() && request.failure().errorText})`));
+  return {
+    entries: () => entries,
+    failed,
+    bytes: () => entries.reduce((sum, e) => sum + e.bytes, 0),
+    reset: () => { entries = []; failed.length = 0; },
+  };
 }
 
 // --- the page ------------------------------------------------------------------------------------------

@@ -241,7 +241,9 @@
     frosty.offline = 'caching';
     worker.register('service-worker.js', {updateViaCache: 'none'}).then(function () {
       return worker.ready;
-    }).then(function () {
+    }).then(function (registration) {
+      // Is there a newer build? If so it arrives in the background and waits for the next start.
+      if (worker.controller) registration.update().catch(function () {});
       return caches.has('frosty-treat-stand-' + build.build);
     }).then(function (kept) {
       if (kept) frosty.offline = 'ready';
