@@ -73,6 +73,7 @@
     button.classList.toggle('host-hidden', !p.retry);
     button.onclick = p.keepPlaying ? hideProblem : function () { window.location.reload(); };
     card.setAttribute('data-problem', kind);
+    card.classList.toggle('page-card-plain', !firstFrameSeen);  // before the game, on the loading screen's cream
     card.classList.remove('host-hidden');
     if (!p.keepPlaying && Module.frostyCover) Module.frostyCover(true);  // nothing more reaches the game
     if (p.retry) button.focus({preventScroll: true});
