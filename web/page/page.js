@@ -101,6 +101,8 @@
   function watch() {
     watchdog = setInterval(function () {
       if (firstFrameSeen) return stopWatching();
+      // Hidden or held upright the game does not start its frames: that is no stalled download.
+      if (document.hidden || !turn.classList.contains('host-hidden')) news();
       if (Date.now() - lastNews > 30000) showProblem('stalled');
     }, 1000);
   }
@@ -133,6 +135,8 @@
       return JSON.parse(Module.ccall('frosty_web_parse_script', 'string', ['string'], [text]));
     },
     setHidden: function (hidden) { Module._frosty_web_script_visibility(hidden ? 1 : 0); },
+    // Shows a problem's card as the page would (tests look at every message's layout).
+    sayProblem: function (kind) { showProblem(kind); },
   };
 
   var Module = window.Module = {

@@ -12,6 +12,7 @@ mergeInto(LibraryManager.library, {
     closed: false,
     away: false,
     yielded: false,  // another page of the game took the sound: silent until touched again
+    allowed: false,  // the browser has let this page sound (after a touch, or by its own rule)
     channel: null,
     sounds: {},     // path -> {buffer, failed, waiting: [functions to run once decoded]}
     music: null,    // {path, source}: the music asked for last; source once it sounds
@@ -31,11 +32,10 @@ mergeInto(LibraryManager.library, {
       a.wake();
     },
 
-    // Sounding again if nothing keeps it silent; the other pages hear that this one sounds.
+    // Sounding again if nothing keeps it silent.
     wake: function () {
       var a = FrostyAudio;
-      if (a.closed || !a.context || !a.unlocked || a.away || a.yielded) return;
-      if (a.channel) a.channel.postMessage('sounding');
+      if (a.closed || !a.context || !(a.unlocked || a.allowed) || a.away || a.yielded) return;
       if (a.context.state !== 'running') a.context.resume().catch(function () {});
     },
 
@@ -105,6 +105,10 @@ mergeInto(LibraryManager.library, {
     onStateChange: function () {
       var a = FrostyAudio;
       if (!a.running()) return;
+      a.allowed = true;
+      // Resumed by the browser itself while away or silenced for another page: not now.
+      if (a.away || a.yielded) { a.hush(); return; }
+      if (a.channel) a.channel.postMessage('sounding');  // the other pages of the game fall silent
       a.startMusic();
       Object.keys(a.effects).forEach(function (id) { a.startEffect(id); });
     },
