@@ -27,6 +27,7 @@ engine::SdlWindowDef windowDef(const Options& options, const WindowSettings& rem
         .width = static_cast<int>(size.width),
         .height = static_cast<int>(size.height),
         .fullscreen = options.fullscreen || remembered.fullscreen.value_or(false),
+        .smallestSide = static_cast<int>(kSmallestWindowSide),  // the size kept for next time obeys it
     };
 }
 
