@@ -1,6 +1,8 @@
 // trace_test.mjs — the same scripted run in the browser and in the desktop's headless program: their
 // traces must agree on scenes, sounds and host calls, frame for frame, and their pictures must look alike.
 //   node tests/web/trace_test.mjs --script tests/e2e/title_to_mixing.txt --desktop build/release/desktop/frosty-treat-stand
+//       [--phone 844x390]   a phone on its side, played with a finger: the trace is compared, the page's
+//                           screenshots are kept for looking at (the frames are another size than the desktop's)
 import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -10,7 +12,8 @@ import { playScript } from './scripted_run.mjs';
 const o = options();
 const scriptPath = path.resolve(sourceDir, o.script || 'tests/e2e/title_to_mixing.txt');
 const scriptText = fs.readFileSync(scriptPath, 'utf8');
-const name = path.basename(scriptPath, '.txt');
+const phone = o.phone ? o.phone.split('x').map(Number) : null;
+const name = path.basename(scriptPath, '.txt') + (phone ? `-phone-${o.phone}` : '');
 const out = path.join(o.out, name);
 fs.rmSync(out, { recursive: true, force: true });
 // The run's start and settings, as the script's header gives them to the desktop program.
@@ -35,7 +38,9 @@ fs.writeFileSync(path.join(out, 'desktop.trace'), desktopTrace.join('\n') + '\n'
 
 // --- the browser ---------------------------------------------------------------------------------------
 const server = await serve(o.site);
-const chromium = await browser({ viewport: { width: 960, height: 640 }, deviceScaleFactor: 1 });
+const chromium = await browser(phone
+  ? { viewport: { width: phone[0], height: phone[1] }, deviceScaleFactor: 2, isMobile: true, hasTouch: true }
+  : { viewport: { width: 960, height: 640 }, deviceScaleFactor: 1 });
 let browserTrace = [];
 let shots = [];
 try {
@@ -46,7 +51,7 @@ try {
   check(!game.errors.length && !(await game.page.evaluate(() => window.frosty.problem)), 'the driven page starts',
         game.errors.join(' / '));
   const started = Date.now();
-  shots = await playScript(game, scriptText, path.join(out, 'browser'));
+  shots = await playScript(game, scriptText, path.join(out, 'browser'), { touch: !!phone });
   console.log(`     ${name}: played in ${((Date.now() - started) / 1000).toFixed(1)} s of real time`);
   browserTrace = game.trace;
   fs.writeFileSync(path.join(out, 'browser.trace'), browserTrace.join('\n') + '\n');
@@ -86,7 +91,7 @@ try {
           `desktop wrote ${written.join(', ')}; the page offered ${offered.join(', ') || 'nothing'}; ${pictures.join('; ')}`);
   }
 
-  for (const shot of shots) {
+  for (const shot of phone ? [] : shots) {
     const desktopShot = path.join(out, 'desktop', shot);
     const browserShot = path.join(out, 'browser', shot);
     if (!fs.existsSync(desktopShot)) continue;  // a desktop without offscreen GL takes no pictures
