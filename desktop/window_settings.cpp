@@ -82,7 +82,10 @@ std::string formatWindowSettings(const WindowSettings& settings) {
 
 WindowSettings loadWindowSettings(const std::string& path) {
     if (path.empty()) return {};
-    const auto bytes = engine::Files::readFile(path);
+    const engine::FileBytes file = engine::Files::read(path, engine::kSettingsCap);
+    if (!file.refusal.empty())
+        engine::log(engine::LogLevel::Warn, "desktop", "the window settings " + path + " not read: " + file.refusal);
+    const auto& bytes = file.bytes;
     if (!bytes) return {};
     return parseWindowSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }

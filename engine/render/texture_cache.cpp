@@ -10,7 +10,11 @@ const Texture* TextureCache::get(const std::string& path) {
     if (auto it = textures_.find(path); it != textures_.end()) return it->second.get();
 
     std::unique_ptr<Texture> texture;
-    if (const auto bytes = Files::readAsset(path); !bytes) {
+    const FileBytes file = Files::readAsset(path, kPictureCap);
+    const auto& bytes = file.bytes;
+    if (!bytes && !file.refusal.empty()) {
+        log(LogLevel::Warn, "texture", "picture \"" + path + "\" not read: " + file.refusal);
+    } else if (!bytes) {
         log(LogLevel::Warn, "texture", "missing picture \"" + path + "\"");
     } else if (!renderer_.needsPixels()) {
         if (const auto size = checkPng(*bytes))

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace desktop {
 namespace {
@@ -119,9 +121,20 @@ TEST_F(WindowSettingsFileTest, SavedIntoAFreshFolderAndReadBack) {
 TEST_F(WindowSettingsFileTest, AFailedWriteKeepsTheOldFile) {
     const std::string path = (dir_ / "FrostyTreatStand" / "window.conf").string();
     ASSERT_TRUE(saveWindowSettings(path, {Size{800, 600}, false}));
-    // The temporary file cannot be made (a folder has its name), as on a full or read-only disk.
-    fs::create_directories(path + ".part");
-    EXPECT_FALSE(saveWindowSettings(path, {Size{1280, 720}, true}));
+    // The temporary file cannot be made, as on a full or read-only disk: no descriptor is left to make
+    // it with (a limit that stops root too, whom no permission bit stops).
+    rlimit old{};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    const bool saved = saveWindowSettings(path, {Size{1280, 720}, true});
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(fs::path(path).parent_path()), {}),
+              std::vector<fs::path>{path});
     EXPECT_EQ(loadWindowSettings(path), (WindowSettings{Size{800, 600}, false}));
 }
 
