@@ -24,15 +24,6 @@ std::optional<std::string>& writableDirStorage() {
     return dir;
 }
 
-// The XDG places, relative values ignored as the convention says. Without either there is no folder
-// of the user's own to be had: the shared temporary folder is no place for it, where anyone can make
-// the folder first and fill it with links.
-std::string defaultWritableDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/FrostyTreatStand";
-    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.local/share/FrostyTreatStand";
-    return {};
-}
-
 // Makes each missing folder of `dir`, readable by the user alone; folders already there stay as they are.
 void makeFolders(const std::string& dir) {
     for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
@@ -151,6 +142,15 @@ FileBytes Files::read(const std::string& path, ReadCap cap) {
 bool Files::isFile(const std::string& path) {
     struct stat st{};
     return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The XDG places, relative values ignored as the convention says. Without either there is no folder
+// of the user's own to be had: the shared temporary folder is no place for it, where anyone can make
+// the folder first and fill it with links.
+std::string Files::defaultWritableDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/FrostyTreatStand";
+    if (const char* home = std::getenv("HOME"); home && home[0] == '/') return std::string(home) + "/.local/share/FrostyTreatStand";
+    return {};
 }
 
 void Files::setWritableDir(std::string dir) {

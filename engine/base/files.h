@@ -61,6 +61,8 @@ public:
     // the user's own: no folder anyone else could have made first is ever used instead.
     static void setWritableDir(std::string dir);
     static std::string writableDir();
+    // The desktop's writable directory when no platform or flag names one ("" for none).
+    static std::string defaultWritableDir();
 
     static bool remove(const std::string& path);
     // Writes to a temporary file of its own beside `path` (`path` + `suffix` + a random part, made
