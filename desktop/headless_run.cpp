@@ -92,6 +92,7 @@ int runScript(const Options& options, bool window) {
         .viewSize = window ? pixels->window->viewSize() : options.size,
         .onHostCommand = [&host](const std::vector<std::string>& words) { return answerHostLine(host, words); },
         .onProblem = [](const std::string& problem) { std::fprintf(stderr, "script: %s\n", problem.c_str()); },
+        .shotFolder = options.shotFolder,
         .drawEveryFrame = !options.drawShotsOnly,
         .presentFrame = window ? std::function<bool()>(present) : nullptr,
     });

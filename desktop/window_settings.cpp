@@ -92,8 +92,7 @@ WindowSettings loadWindowSettings(const std::string& path) {
 
 bool saveWindowSettings(const std::string& path, const WindowSettings& settings) {
     if (path.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    engine::Files::makeFolders(std::filesystem::path(path).parent_path().string());
     const std::string text = formatWindowSettings(settings);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     if (engine::Files::writeAtomically(path, bytes)) return true;

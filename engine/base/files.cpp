@@ -24,15 +24,6 @@ std::optional<std::string>& writableDirStorage() {
     return dir;
 }
 
-// Makes each missing folder of `dir`, readable by the user alone; folders already there stay as they are.
-void makeFolders(const std::string& dir) {
-    for (std::size_t end = dir.find('/', 1);; end = dir.find('/', end + 1)) {
-        const std::string prefix = dir.substr(0, end);
-        if (::mkdir(prefix.c_str(), 0700) != 0 && errno != EEXIST) return;
-        if (end == std::string::npos) return;
-    }
-}
-
 class Descriptor {
 public:
     explicit Descriptor(int fd) : fd_(fd) {}
@@ -163,6 +154,14 @@ std::string Files::writableDir() {
     if (writableDirStorage()->empty()) return {};
     makeFolders(*writableDirStorage());
     return *writableDirStorage();
+}
+
+bool Files::makeFolders(const std::string& dir) {
+    for (std::size_t end = dir.find('/', 1); end != std::string::npos; end = dir.find('/', end + 1))
+        ::mkdir(dir.substr(0, end).c_str(), 0700);
+    ::mkdir(dir.c_str(), 0700);
+    struct stat st{};
+    return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Files::remove(const std::string& path) {

@@ -64,6 +64,9 @@ public:
     // The desktop's writable directory when no platform or flag names one ("" for none).
     static std::string defaultWritableDir();
 
+    // Makes each missing folder of `dir`, readable by the user alone (folders already there stay as
+    // they are); whether `dir` is a folder now.
+    static bool makeFolders(const std::string& dir);
     static bool remove(const std::string& path);
     // Writes to a temporary file of its own beside `path` (`path` + `suffix` + a random part, made
     // exclusively, so never through a link and never shared with another writer) and renames it over

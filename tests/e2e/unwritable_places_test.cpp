@@ -13,7 +13,6 @@
 #include <linux/fs.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,6 +26,7 @@
 #include "engine/render/png_codec.h"
 #include "game/scenes/eating/eating_scene.h"
 #include "game/scenes/machine/preparation_scene.h"
+#include "tests/e2e/program_run.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -89,52 +89,19 @@ constexpr const char* kPressAndPlayOn =
     "tap 56.6 362.8\nwait 0.8\n"
     "tap 54 254\nwait 0.6\n";     // home
 
-struct ProgramRun {
-    int status = -1;     // the exit status, or -1 when a signal ended it
-    int signal = 0;      // the signal that ended it
-    std::string output;  // the trace and the log lines
-};
-
 // The game program, headless, at the eating table with a cone, playing kPressAndPlayOn into `data`,
 // with files limited to `limit` bytes (none when negative).
-ProgramRun playAsTheProgram(const fs::path& data, const fs::path& script, long limit) {
-    int out[2];
-    if (::pipe(out) != 0) return {};
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(out[1], 1);
-        ::dup2(out[1], 2);
-        ::close(out[0]);
-        ::close(out[1]);
-        if (limit >= 0) {
-            rlimit small{};
-            ::getrlimit(RLIMIT_FSIZE, &small);
-            small.rlim_cur = static_cast<rlim_t>(limit);
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
-        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::execl(FROSTY_PROGRAM, FROSTY_PROGRAM, "--headless", "--trace", "--start", "EatingScene", "--set",
-                "coneclick=true", "--script", script.c_str(), "--data-dir", data.c_str(), nullptr);
-        ::_exit(127);
-    }
-    ::close(out[1]);
-    ProgramRun run;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) run.output.append(buffer, static_cast<std::size_t>(n));
-    ::close(out[0]);
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    if (WIFEXITED(status)) run.status = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
-    return run;
+e2e::ProgramRun playAsTheProgram(const fs::path& data, const fs::path& script, long limit) {
+    return e2e::runProgram({.args = {"--headless", "--trace", "--start", "EatingScene", "--set", "coneclick=true",
+                                     "--script", script.string(), "--data-dir", data.string()},
+                            .fileSizeLimit = limit,
+                            .deadlineSeconds = 60});
 }
 
 // "" when the program played on as a child would: it ended by itself, with status 0, having gone from
 // the table to the table again and then home.
-std::string playedOn(const ProgramRun& run) {
-    if (run.signal != 0) return "the game was ended by signal " + std::to_string(run.signal) + ":\n" + run.output;
-    if (run.status != 0) return "the game ended with status " + std::to_string(run.status) + ":\n" + run.output;
+std::string playedOn(const e2e::ProgramRun& run) {
+    if (const std::string why = e2e::endedBadly(run); !why.empty()) return why;
     std::string scenes;
     std::istringstream lines(run.output);
     for (std::string line; std::getline(lines, line);)
@@ -281,7 +248,7 @@ class UnwritablePlacesTest : public game::testing::GameFixture, public ::testing
     long pictureSize() {
         const fs::path scratch = root / "scratch";
         fs::create_directories(scratch);
-        const ProgramRun run = playAsTheProgram(scratch, script(), -1);
+        const e2e::ProgramRun run = playAsTheProgram(scratch, script(), -1);
         EXPECT_EQ(playedOn(run), "");
         std::error_code ec;
         const long size = static_cast<long>(fs::file_size(scratch / "screenshot.png", ec));
@@ -306,7 +273,7 @@ TEST_P(UnwritablePlacesTest, TheChildPlaysOnAndNoScreenshotIsLostOrHalfWritten) 
     engine::Files::setWritableDir(data.string());
 
     if (limit >= 0) {
-        const ProgramRun run = playAsTheProgram(data, script(), limit);
+        const e2e::ProgramRun run = playAsTheProgram(data, script(), limit);
         EXPECT_EQ(playedOn(run), "");
         // A write the limit stops is a failed save like any other: one line says so.
         if (c.left == Left::OldPicture) {
