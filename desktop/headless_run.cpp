@@ -5,6 +5,7 @@
 
 #include "desktop/pixels.h"
 #include "desktop/session.h"
+#include "desktop/stop_request.h"
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/base/clock.h"
 #include "engine/base/files.h"
@@ -95,6 +96,7 @@ int runScript(const Options& options, bool window) {
         .shotFolder = options.shotFolder,
         .drawEveryFrame = !options.drawShotsOnly,
         .presentFrame = window ? std::function<bool()>(present) : nullptr,
+        .stopRequested = &stopRequested,
     });
     p = platform.get();
     if (engine::Trace* trace = session.trace())
@@ -122,6 +124,7 @@ int runScript(const Options& options, bool window) {
     const auto status = p->run(script.commands);
 
     // --- shutdown ---------------------------------------------------------------------------------
+    logStopSignal();
     runner.exitHandler = nullptr;
     runner.reset();  // while the GL context is still there
     return status.value_or(0);

@@ -4,6 +4,7 @@
 
 #include "desktop/headless_run.h"
 #include "desktop/options.h"
+#include "desktop/stop_request.h"
 #include "desktop/window_run.h"
 
 int main(int argc, char** argv) {
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
     std::signal(SIGXFSZ, SIG_IGN);
     desktop::Options options;
     if (const auto status = desktop::parseOptions(argc, argv, options)) return *status;
+    desktop::catchStopSignals();
     if (options.headless) return desktop::runHeadless(options);
     return options.script.empty() ? desktop::runWindow(options) : desktop::runDemo(options);
 }
