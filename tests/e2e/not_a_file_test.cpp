@@ -35,8 +35,8 @@ const Reader kReaders[] = {
     {"Sound", "Sounds/plinx/click.mp3", {"--start", "EatingScene", "--set", "coneclick=true"},
      "tap 56.6 362.8\nwait 0.2\n", "32 MiB a sound"},
     {"Font", "fonts/Marker Felt.ttf", {"--headless", "--start", "FreezJuiceScene"}, "wait 0.2\n", "32 MiB a font"},
-    {"Effect", "sounds/complete.plist", {"--headless", "--start", "DecorationScene"}, "wait 0.2\n",
-     "1 MiB an effect description"},
+    {"Effect", "sounds/complete.plist", {"--headless", "--start", "DecorationScene", "--set", "coneclick=true"},
+     "wait 0.2\n", "1 MiB an effect description"},
     {"Script", "", {"--headless"}, "wait 0.2\n", "16 MiB a script"},
 };
 
