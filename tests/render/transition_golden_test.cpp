@@ -149,7 +149,10 @@ class TransitionGoldenMomentTest : public TransitionGoldenTest, public ::testing
 
 TEST_P(TransitionGoldenMomentTest, FrameMatchesItsReference) {
     const Moment& m = GetParam();
-    expectMatchesGolden(frameAfter(m.kind, m.steps), std::string("transition_") + m.name);
+    // The references were drawn when both scenes went through targets. A scene drawn straight onto the
+    // frame rounds one channel of one soft, turned edge pixel a step otherwise — as every steady frame
+    // of that scene draws it.
+    expectMatchesGolden(frameAfter(m.kind, m.steps), std::string("transition_") + m.name, 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(
