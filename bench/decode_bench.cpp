@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
     std::size_t fileBytes = 0, pixelBytes = 0;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(bench::assetDir()))
         if (entry.path().extension() == ".png")
-            if (auto bytes = engine::Files::readFile(entry.path().string())) {
+            if (auto bytes = engine::Files::read(entry.path().string(), engine::kPictureCap).bytes) {
                 fileBytes += bytes->size();
                 files.push_back(std::move(*bytes));
             }
