@@ -11,8 +11,10 @@
 //   The loading screen asks for the card on every tick; when the ticks stop for longer than
 //   kCardOutlivesTicks of game time, the screen is gone (its countdown ran out) and the card goes too,
 //   so it never covers the next station.
-//   openURL                 only the two configured store addresses, only after the grown-up check;
-//                           the browser is started directly (no shell), with the address as one argument.
+//   openURL                 only the two configured store addresses, only after the grown-up check (a
+//                           sum, its answer among twenty numbers: a guess passes one time in twenty);
+//                           the browser is started directly (no shell), with the address as one argument
+//                           and none of the game's open descriptors.
 // Not here: network, accounts, anything that leaves the machine without a grown-up's say.
 #pragma once
 
@@ -56,6 +58,7 @@ public:
     bool exitDialogShown() const;
     bool grownUpCheckShown() const;
     // The grown-up check's answer buttons, in canvas coordinates, and which one is right.
+    static constexpr int kGrownUpChoices = 20;
     std::vector<engine::Rect> answerBoxes() const;
     int rightAnswer() const { return rightAnswer_; }
 
