@@ -1,12 +1,5 @@
 // main.cpp — the desktop program: a window anyone can play, a headless run for tests and bug reports, or
 // a script played as a demo in a window.
-#include "desktop/headless_run.h"
-#include "desktop/options.h"
-#include "desktop/window_run.h"
+#include "desktop/program.h"
 
-int main(int argc, char** argv) {
-    desktop::Options options;
-    if (const auto status = desktop::parseOptions(argc, argv, options)) return *status;
-    if (options.headless) return desktop::runHeadless(options);
-    return options.script.empty() ? desktop::runWindow(options) : desktop::runDemo(options);
-}
+int main(int argc, char** argv) { return desktop::runProgram(argc, argv); }
