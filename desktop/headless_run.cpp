@@ -6,6 +6,7 @@
 
 #include "desktop/pixels.h"
 #include "desktop/session.h"
+#include "desktop/stop_request.h"
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/base/clock.h"
 #include "engine/platform/sdl/frame_pacer.h"
@@ -92,6 +93,7 @@ int runScript(const Options& options, bool window, const HostingApp* app) {
         .onProblem = [](const std::string& problem) { std::fprintf(stderr, "script: %s\n", problem.c_str()); },
         .drawEveryFrame = !options.drawShotsOnly,
         .presentFrame = window ? std::function<bool()>(present) : nullptr,
+        .stopRequested = &stopRequested,
     });
     p = platform.get();
     // A hosting app's own methods write their host lines.
@@ -124,6 +126,7 @@ int runScript(const Options& options, bool window, const HostingApp* app) {
     const auto status = p->run(script.commands);
 
     // --- shutdown ---------------------------------------------------------------------------------
+    logStopSignal();
     runner.exitHandler = nullptr;
     runner.reset();  // while the GL context is still there
     return status.value_or(0);

@@ -23,7 +23,7 @@ std::optional<float> side(std::string_view text) {
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     const float v = static_cast<float>(value);
-    if (v < kSmallestRememberedSide || v > kLargestRememberedSide) return std::nullopt;
+    if (v < kSmallestWindowSide || v > kLargestWindowSide) return std::nullopt;
     return v;
 }
 

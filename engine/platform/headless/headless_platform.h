@@ -32,6 +32,8 @@ struct HeadlessDef {
     // A demo in a window draws, shows and paces each frame here instead; false ends the run (the
     // window was closed).
     std::function<bool()> presentFrame = {};
+    // Asked once a frame: true ends the run as `quit` does (the program was asked to end from outside).
+    std::function<bool()> stopRequested = {};
 };
 
 class HeadlessPlatform {
@@ -52,7 +54,10 @@ public:
     // Runs the commands in order. Stops early when the game exits or ends the runner, or on `quit`.
     // Returns the exit status when the game asked to exit.
     std::optional<int> run(const std::vector<ScriptCommand>& commands);
-    bool stopped() const { return exitStatus_.has_value() || quit_ || SceneRunner::instance().hasEnded(); }
+    bool stopped() const {
+        return exitStatus_.has_value() || quit_ || SceneRunner::instance().hasEnded() ||
+               (def_.stopRequested && def_.stopRequested());
+    }
     // Called by the runner's exit handler: the script stops at the current command.
     void noteExit(int status) { exitStatus_ = status; }
     std::optional<int> exitStatus() const { return exitStatus_; }

@@ -102,6 +102,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
     }
     SDL_GL_MakeCurrent(window, context);
     keepLoadedLibrariesUntilExit();
+    if (def.smallestSide > 0) SDL_SetWindowMinimumSize(window, def.smallestSide, def.smallestSide);
 
     bool vsync = false;
     if (def.vsync && def.video == SdlVideoMode::Window && SDL_GL_SetSwapInterval(1) == 0) {

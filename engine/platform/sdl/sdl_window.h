@@ -42,6 +42,7 @@ struct SdlWindowDef {
     int height = 640;
     bool fullscreen = false;
     bool resizable = true;
+    int smallestSide = 0;  // window points; the window cannot be made smaller than this either way
     bool hidden = false;  // a window that is created but not shown (tests)
     bool vsync = true;    // ask for it; hasVsync() says whether the driver gave it
     SdlVideoMode video = SdlVideoMode::Window;
