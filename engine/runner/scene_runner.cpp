@@ -19,6 +19,7 @@ SceneRunner::SceneRunner() : textures_(std::make_unique<TextureCache>(*renderer_
 void SceneRunner::setServices(const Services& services) {
     Renderer* renderer = services.renderer ? services.renderer : &nullRenderer_;
     if (renderer != renderer_) {
+        graphicsLost_ = false;
         transitionSurfaces_[0].reset();
         transitionSurfaces_[1].reset();
         renderer_ = renderer;
@@ -49,6 +50,7 @@ void SceneRunner::reset() {
     paused_ = false;
     animating_ = true;
     ended_ = false;
+    graphicsLost_ = false;
     frames_ = 0;
     touchActive_ = false;
     claimed_.clear();
@@ -130,7 +132,7 @@ void SceneRunner::step(float dt) {
 }
 
 void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
-    if (!animating_) return;
+    if (!animating_ || graphicsLost_) return;
     if (view_ && view_->fitPolicy() == FitPolicy::Letterbox) {
         const Size drawable{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
         renderer_->beginLetterboxedFrame(drawableWidth, drawableHeight, view_->canvasArea(drawable));
@@ -144,6 +146,28 @@ void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
         running_->visit(ctx, Affine{});
     if (overlay_) overlay_->visit(ctx, Affine{});
     renderer_->endFrame();
+}
+
+void SceneRunner::graphicsContextLost() {
+    if (graphicsLost_) return;
+    graphicsLost_ = true;
+    renderer_->loseContext();
+    log(LogLevel::Info, "runner", "graphics context lost: the game goes on undrawn");
+}
+
+bool SceneRunner::graphicsContextRestored() {
+    if (!graphicsLost_) return true;
+    if (!renderer_->restoreContext()) {
+        log(LogLevel::Error, "runner", "graphics context back, but the renderer cannot be made on it: nothing is drawn");
+        return false;
+    }
+    // Pictures first: the render targets are drawn again from them.
+    if (!textures_->refillAll())
+        log(LogLevel::Warn, "runner", "graphics context back with pictures missing: they are drawn as nothing");
+    renderer_->redrawSurfaces();
+    graphicsLost_ = false;
+    log(LogLevel::Info, "runner", "graphics context restored");
+    return true;
 }
 
 void SceneRunner::drawScene(Scene& scene) {
