@@ -7,7 +7,11 @@
 namespace engine {
 
 std::optional<Image> TextureCache::decode(const std::string& path, bool quiet) const {
-    if (const auto bytes = Files::readAsset(path); !bytes) {
+    const FileBytes file = Files::readAsset(path, kPictureCap);
+    const auto& bytes = file.bytes;
+    if (!bytes && !file.refusal.empty()) {
+        if (!quiet) log(LogLevel::Warn, "texture", "picture \"" + path + "\" not read: " + file.refusal);
+    } else if (!bytes) {
         if (!quiet) log(LogLevel::Warn, "texture", "missing picture \"" + path + "\"");
     } else if (!renderer_.needsPixels()) {
         // Sizes only: the pixels stay empty.

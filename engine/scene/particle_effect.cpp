@@ -58,12 +58,6 @@ Image softDot() {
 
 }  // namespace
 
-std::optional<ParticleDef> loadParticleDef(const std::string& assetPath) {
-    const auto bytes = Files::readAsset(assetPath);
-    if (!bytes) return std::nullopt;
-    return parseParticleDef(*bytes);
-}
-
 std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes) {
     const auto values = readPlist(bytes);
     if (!values) return std::nullopt;
@@ -109,9 +103,13 @@ std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes)
 namespace {
 // An effect that cannot be read emits nothing, after one line naming it the first time it is asked for.
 ParticleDef defOrNothing(const std::string& plistPath) {
-    if (auto def = loadParticleDef(plistPath)) return *def;
+    const FileBytes file = Files::readAsset(plistPath, kEffectCap);
+    if (file.bytes)
+        if (auto def = parseParticleDef(*file.bytes)) return *def;
     if (SceneRunner::instance().firstReportOf(plistPath))
-        log(LogLevel::Warn, "particles", "missing or unreadable effect \"" + plistPath + "\"");
+        log(LogLevel::Warn, "particles",
+            file.refusal.empty() ? "missing or unreadable effect \"" + plistPath + "\""
+                                 : "effect \"" + plistPath + "\" not read: " + file.refusal);
     ParticleDef none;
     none.maxParticles = 0;
     return none;
