@@ -9,8 +9,10 @@
 //   requestNewInterstitial  prepares a card;     showAdmobInterstitial shows it, once per request;
 //   isInterstialClosed      true once the child has closed it, until the next request.
 //   The card goes with its loading screen when the screen's ticks stop (host/shared/card_watch.h).
-//   openURL                 only the two configured store addresses, only after the grown-up check;
-//                           the browser is started directly (no shell), with the address as one argument.
+//   openURL                 only the two configured store addresses, only after the grown-up check (a
+//                           sum, its answer among twenty numbers: a guess passes one time in twenty);
+//                           the browser is started directly (no shell), with the address as one argument
+//                           and none of the game's open descriptors.
 // Not here: network, accounts, anything that leaves the machine without a grown-up's say.
 #pragma once
 
@@ -55,6 +57,7 @@ public:
     bool exitDialogShown() const;
     bool grownUpCheckShown() const;
     // The grown-up check's answer buttons, in canvas coordinates, and which one is right.
+    static constexpr int kGrownUpChoices = 20;
     std::vector<engine::Rect> answerBoxes() const;
     int rightAnswer() const { return rightAnswer_; }
 
