@@ -202,6 +202,7 @@ extern "C" {
 // What the screen shows now, as a PNG; its size, with the bytes at frosty_web_shot_bytes.
 EMSCRIPTEN_KEEPALIVE int frosty_web_shot() {
     if (!program || !program->platform || program->gone) return 0;
+    if (engine::SceneRunner::instance().isGraphicsContextLost()) return 0;  // nothing to read back
     // Drawn again first: the page may have composited (and cleared) the canvas since the last frame.
     program->platform->redraw();
     int w = 0, h = 0;

@@ -3,6 +3,7 @@
 hash, with brotli and gzip copies beside it; the icons; the manifest; the page; the service worker.
 
     web/make_site.py --build DIR --site DIR --icon packaging/icon.svg [--rsvg rsvg-convert] [--brotli brotli]
+                     [--quality 11]
 
 --build holds what the compiler and the asset packer wrote (frosty-treat-stand.js and .wasm, assets.js
 and .data) and the page's sources (index.html, page.js, page.css, service-worker.js,
@@ -63,16 +64,17 @@ def render_icon(rsvg, svg_text, size):
     return run.stdout
 
 
-def brotli_bytes(tool, path):
+def brotli_bytes(tool, quality, path):
     out = path + ".br"
-    run = subprocess.run([tool, "--best", "--force", "--output=" + out, path], capture_output=True, check=False)
+    run = subprocess.run([tool, f"--quality={quality}", "--force", "--output=" + out, path], capture_output=True,
+                         check=False)
     if run.returncode != 0:
         sys.exit(f"make_site: {tool} failed on {path}: {run.stderr.decode().strip()}")
     with open(out, "rb") as f:
         return f.read()
 
 
-def write(site, name, data, tool):
+def write(site, name, data, brotli):
     path = os.path.join(site, name)
     with open(path, "wb") as f:
         f.write(data)
@@ -83,7 +85,7 @@ def write(site, name, data, tool):
         f.write(gzip.compress(data, compresslevel=9, mtime=0))
     if os.path.getsize(path + ".gz") >= len(data):
         os.remove(path + ".gz")
-    if len(brotli_bytes(tool, path)) >= len(data):
+    if len(brotli_bytes(*brotli, path)) >= len(data):
         os.remove(path + ".br")
 
 
@@ -94,6 +96,8 @@ def main():
     parser.add_argument("--icon", required=True)
     parser.add_argument("--rsvg", default="rsvg-convert")
     parser.add_argument("--brotli", default="brotli")
+    # 11, the strongest, for what is served; a test that only needs a new build may take a quick one.
+    parser.add_argument("--quality", type=int, default=11, choices=range(0, 12))
     args = parser.parse_args()
 
     def source(name):
@@ -128,13 +132,14 @@ def main():
     cached = ["./", MANIFEST] + sorted(names.values())
     worker = source(WORKER).decode().replace("@BUILD@", build).replace("@FILES@", json.dumps(cached, indent=2))
 
+    brotli = (args.brotli, args.quality)
     shutil.rmtree(args.site, ignore_errors=True)
     os.makedirs(args.site)
     for name, data in files.items():
-        write(args.site, names[name], data, args.brotli)
-    write(args.site, PAGE, page.encode(), args.brotli)
-    write(args.site, MANIFEST, manifest_bytes, args.brotli)
-    write(args.site, WORKER, worker.encode(), args.brotli)
+        write(args.site, names[name], data, brotli)
+    write(args.site, PAGE, page.encode(), brotli)
+    write(args.site, MANIFEST, manifest_bytes, brotli)
+    write(args.site, WORKER, worker.encode(), brotli)
     with open(os.path.join(args.site, "build.json"), "w", encoding="utf-8") as f:
         json.dump({"build": build, "files": names}, f, indent=2, sort_keys=True)
         f.write("\n")

@@ -148,7 +148,7 @@ try {
   fs.appendFileSync(path.join(newBuild, 'page.css'), '\n/* the next build */\n');
   const newSite = path.join(work, 'site-new');
   const made = spawnSync('python3', [path.join(sourceDir, 'web', 'make_site.py'), '--build', newBuild, '--site', newSite,
-                                     '--icon', path.join(sourceDir, 'packaging', 'icon.svg')], { encoding: 'utf8' });
+                                     '--icon', path.join(sourceDir, 'packaging', 'icon.svg'), '--quality', '4'], { encoding: 'utf8' });
   const next = made.status === 0 ? JSON.parse(fs.readFileSync(path.join(newSite, 'build.json'), 'utf8')).build : null;
   check(next && next !== built.build, 'a changed file makes a new build with a name of its own', made.stderr.trim());
   fs.unlinkSync(link);

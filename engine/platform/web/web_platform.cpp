@@ -149,7 +149,7 @@ void WebPlatform::runFrames(long n) {
 }
 
 void WebPlatform::redraw() {
-    if (ended_) return;
+    if (ended_ || SceneRunner::instance().isGraphicsContextLost()) return;
     SceneRunner::instance().drawFrame(static_cast<int>(drawable_.width), static_cast<int>(drawable_.height));
 }
 
@@ -214,6 +214,18 @@ void WebPlatform::keyReleased(int keyCode) {
     SceneRunner::instance().onKeyReleased(keyCode);
 }
 
+void WebPlatform::graphicsLost() {
+    SceneRunner::instance().graphicsContextLost();
+}
+
+bool WebPlatform::graphicsBack() {
+    // The browser gives back the same canvas context, emptied: everything on it is made again.
+    emscripten_webgl_make_context_current(context_);
+    if (!SceneRunner::instance().graphicsContextRestored()) return false;
+    redraw();
+    return true;
+}
+
 void WebPlatform::visibility(bool hidden) {
     if (ended_ || hidden == background_) return;
     SceneRunner& runner = SceneRunner::instance();
@@ -251,6 +263,14 @@ EMSCRIPTEN_KEEPALIVE void frosty_web_key(int code) {
 
 EMSCRIPTEN_KEEPALIVE void frosty_web_visibility(int hidden) {
     if (engine::current) engine::current->visibility(hidden != 0);
+}
+
+EMSCRIPTEN_KEEPALIVE void frosty_web_context_lost() {
+    if (engine::current) engine::current->graphicsLost();
+}
+
+EMSCRIPTEN_KEEPALIVE int frosty_web_context_restored() {
+    return engine::current && engine::current->graphicsBack() ? 1 : 0;
 }
 
 EMSCRIPTEN_KEEPALIVE void frosty_web_run_frames(int n) {

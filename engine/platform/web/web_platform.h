@@ -19,8 +19,14 @@
 //   - New files in the writable folder (the eating station's screenshot) are offered as downloads:
 //     a page has no data folder the player can open.
 //   - When the runner ends (the exit dialog's yes), frames stop and onEnded tells the page.
-// What it does not do: audio (web_audio.h), the host's page elements (the web program), fullscreen,
-// WebGL context loss (the page must be reloaded), more than one platform per page.
+//   - When the browser takes the WebGL context away (a phone short of memory, a tab long in the
+//     background) the game plays on undrawn; when it gives it back, every picture, render target and
+//     buffer is made again and the next frame is the one it would have been. If it is not given back
+//     within 10 s of the page being shown, or cannot be used, the page's onContextGone says so.
+//   - While the page is away (hidden, or covered by the page's own picture, web_platform.js) the game is
+//     in the background; no touch or key reaches it while the page's own dialogs are open.
+// What it does not do: audio (web_audio.h), the host's page elements (the web program), fullscreen and
+// the orientation (the page, web/page/page.js), more than one platform per page.
 // Options: WebPlatformDef. Dependencies: emscripten's html5.h and WebGL, web_platform.js (linked by the
 // frosty_engine_web target), engine/runner/scene_runner.h.
 //
@@ -75,6 +81,9 @@ class WebPlatform {
     void touch(TouchPhase phase, Vec2 viewPoint);
     void keyReleased(int keyCode);
     void visibility(bool hidden);
+    // The canvas's WebGL context went away / came back (false: it cannot be drawn on).
+    void graphicsLost();
+    bool graphicsBack();
 
   private:
     WebPlatform(WebPlatformDef def, int context, bool webgl2);

@@ -22,6 +22,46 @@ mergeInto(LibraryManager.library, {
       Module['_frosty_web_visibility'](away ? 1 : 0);
     },
 
+    // The browser took the WebGL context away: asking for it back (preventDefault) and waiting; given
+    // back, everything is made again; not back within 10 s of the page being shown, the page says so.
+    lostFor: -1,     // ms of shown time the context has been gone; -1: it is here
+    lostTimer: null,
+
+    contextLost: function (e) {
+      var page = FrostyPage;
+      e.preventDefault();
+      if (page.lostFor !== -1) return;  // already waiting, or given up
+      page.lostFor = 0;
+      Module['_frosty_web_context_lost']();
+      page.lostTimer = setInterval(function () {
+        if (!document.hidden) page.lostFor += 500;
+        if (page.lostFor >= 10000) page.contextGone();
+      }, 500);
+    },
+
+    contextRestored: function (canvas) {
+      var page = FrostyPage;
+      if (page.lostFor < 0) return;
+      clearInterval(page.lostTimer);
+      page.lostFor = -1;
+      // The extensions the context had are off again on the restored one.
+      var handle = Object.keys(GL.contexts).filter(function (h) {
+        return GL.contexts[h] && GL.contexts[h].GLctx && GL.contexts[h].GLctx.canvas === canvas;
+      })[0];
+      if (handle !== undefined) {
+        GL.contexts[handle].initExtensionsDone = false;
+        GL.initExtensions(GL.contexts[handle]);
+      }
+      if (!Module['_frosty_web_context_restored']()) page.contextGone();
+    },
+
+    contextGone: function () {
+      var page = FrostyPage;
+      clearInterval(page.lostTimer);
+      page.lostFor = -2;  // for good: a late restore is not waited for
+      if (Module['onContextGone']) Module['onContextGone']();
+    },
+
     pageHasKeys: function () { return !!Module['frostyPageHasKeys'] && Module['frostyPageHasKeys'](); },
 
     on: function (target, type, handler, options) {
@@ -35,7 +75,7 @@ mergeInto(LibraryManager.library, {
     },
   },
 
-  frosty_page_listen__deps: ['$FrostyPage'],
+  frosty_page_listen__deps: ['$FrostyPage', '$GL'],
   frosty_page_listen: function (selectorPointer, trapBackGesture) {
     var canvas = document.querySelector(UTF8ToString(selectorPointer));
     if (!canvas) return;
@@ -43,6 +83,8 @@ mergeInto(LibraryManager.library, {
     // The page must not scroll, zoom or open a menu under a child's finger.
     canvas.style.touchAction = 'none';
     page.on(canvas, 'contextmenu', function (e) { e.preventDefault(); });
+    page.on(canvas, 'webglcontextlost', page.contextLost);
+    page.on(canvas, 'webglcontextrestored', function () { page.contextRestored(canvas); });
     page.on(canvas, 'pointerdown', function (e) {
       if (page.pointer !== null || page.away()) return;  // one finger at a time, none while away
       if (e.pointerType === 'mouse' && e.button !== 0) return;
@@ -108,6 +150,7 @@ mergeInto(LibraryManager.library, {
     FrostyPage.pointer = null;
     FrostyPage.trapping = false;
     FrostyPage.held = {};
+    if (FrostyPage.lostTimer) clearInterval(FrostyPage.lostTimer);
     delete Module['frostyCover'];
   },
 
