@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "tools/scratch/scratch_dir.h"
 
 namespace {
 
@@ -29,8 +30,9 @@ double startToFirstFrame(const std::vector<std::string>& argv) {
 
 int main(int argc, char** argv) {
     const int runs = bench::runsFrom(argc, argv, 11);
-    char folder[] = "/tmp/frosty-start-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const tools::ScratchDir scratch("frosty-start");
+    if (!scratch.ok()) return 1;
+    const std::string folder = scratch.path();
 
     const std::vector<std::string> game{FROSTY_GAME, "--data-dir", folder};
     const std::vector<std::string> bare{FROSTY_BARE_TITLE, bench::assetDir() + "/main scene/bg.png"};
