@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -71,6 +72,15 @@ std::string binaryDir() { return FROSTY_BINARY_DIR; }
 
 std::string wholeTreatPath() { return sourceDir() + "/bench/whole_treat.txt"; }
 
+std::vector<std::string> allPictures() {
+    std::vector<std::string> out;
+    const std::filesystem::path root = assetDir();
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".png")
+            out.push_back(std::filesystem::relative(e.path(), root).string());
+    return out;
+}
+
 std::vector<engine::ScriptCommand> wholeTreat() { return loadScript(wholeTreatPath()); }
 
 std::vector<engine::ScriptCommand> loadScript(const std::string& path) {
@@ -94,13 +104,13 @@ std::string text(const char* format, ...) {
     return buffer;
 }
 
-void printGoal(const std::string& goal, const std::string& measured, double figure, double atMost,
-               const std::string& limits) {
+void printGoal(const std::string& key, const std::string& goal, const std::string& measured, double figure,
+               double atMost) {
     const bool whole = figure == std::floor(figure) && atMost == std::floor(atMost);
     const std::string shown = whole ? text("%.0f", figure) : text("%.2f", figure);
     const std::string bound = whole ? text("%.0f", atMost) : text("%.2g", atMost);
-    std::printf("goal | %s | %s | **%s** (at most %s) | %s | %s |\n", goal.c_str(), measured.c_str(), shown.c_str(),
-                bound.c_str(), figure <= atMost ? "met" : "**not met**", limits.c_str());
+    std::printf("goal %s | %s | %s | **%s** (at most %s) | %s |\n", key.c_str(), goal.c_str(), measured.c_str(),
+                shown.c_str(), bound.c_str(), figure <= atMost ? "met" : "**not met**");
     std::fflush(stdout);
 }
 

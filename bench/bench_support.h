@@ -37,6 +37,8 @@ std::vector<engine::ScriptCommand> wholeTreat();
 // Any script file, parsed; the program ends when it cannot be read.
 std::vector<engine::ScriptCommand> loadScript(const std::string& path);
 std::string wholeTreatPath();
+// Every picture file of the built asset tree, as the texture cache names them.
+std::vector<std::string> allPictures();
 
 // The number given with `--runs N` on the command line (at least 1), or `fallback`.
 int runsFrom(int argc, char** argv, int fallback);
@@ -51,11 +53,11 @@ double loadAverage();
 // printf into a string.
 [[gnu::format(printf, 1, 2)]] std::string text(const char* format, ...);
 
-// One row of bench/README.md's goals table, printed as "goal | ... |" on a line of its own for
+// One row of bench/README.md's goals table, printed as "goal KEY | ... |" on a line of its own for
 // bench/goals.sh to gather: the goal, what was measured and how, the figure against its bound, met or
-// not, and what limits the figure (the bench's own reading of what it saw).
-void printGoal(const std::string& goal, const std::string& measured, double figure, double atMost,
-               const std::string& limits);
+// not. What limits each figure is written beside the benches (bench/goal_limits.txt, by KEY).
+void printGoal(const std::string& key, const std::string& goal, const std::string& measured, double figure,
+               double atMost);
 
 double seconds();  // a monotonic clock
 double median(std::vector<double> values);

@@ -30,7 +30,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
@@ -418,15 +417,6 @@ std::string runningName() {
     return scene ? scene->name() : std::string("(none)");
 }
 
-// Every picture file of the game, as the texture cache names them.
-std::vector<std::string> allPictures() {
-    std::vector<std::string> out;
-    const std::filesystem::path root = bench::assetDir();
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".png")
-            out.push_back(std::filesystem::relative(e.path(), root).string());
-    return out;
-}
 
 struct Played {
     FrameTime time;
@@ -490,7 +480,7 @@ int main(int argc, char** argv) {
     constexpr double ms = 1e3, budget = 1.0 / 60;
 
     // --- 1. the whole treat, cold: as a child plays it in a new process
-    const auto pictures = allPictures();
+    const auto pictures = bench::allPictures();
     std::map<std::string, long> firstVisit;         // screen: the frame that built it on its first visit
     std::map<long, std::vector<std::string>> held;  // that frame: the pictures the cache held just after
     long switchAt = -1;
@@ -594,20 +584,20 @@ int main(int argc, char** argv) {
     }
     (void)warm;
 
-    bench::printGoal("Change-of-screen frames: median / steady median of the same two screens (the worst change)",
+    bench::printGoal("change", "Change-of-screen frames: median / steady median of the same two screens (the worst change)",
                      bench::text("whole treat on %s, %zu change frames; worst %s", machine.c_str(), changeAll.size(),
                                  worstChange.c_str()),
-                     worstChangeRatio, 1.3, "");
-    bench::printGoal("Whole treat, every frame: worst frame / steady median",
+                     worstChangeRatio, 1.3);
+    bench::printGoal("worst", "Whole treat, every frame: worst frame / steady median",
                      bench::text("%zu frames on %s; steady median %.2f ms, worst %.2f ms (frame %ld, %s)", cold.size(),
                                  machine.c_str(), steadyMedian * ms, worst->time.seconds * ms, worst->time.index,
                                  worst->what().c_str()),
-                     worst->time.seconds / steadyMedian, 2, "");
-    bench::printGoal("Whole treat, every frame: frames over 16.7 ms",
+                     worst->time.seconds / steadyMedian, 2);
+    bench::printGoal("over", "Whole treat, every frame: frames over 16.7 ms",
                      bench::text("%zu frames on %s, first visits and the screenshot included", cold.size(), machine.c_str()),
-                     static_cast<double>(over), 0, "");
-    bench::printGoal("First visit to a screen, the tap's frame: cold / warm (the worst screen)",
-                     bench::text("%zu screens; worst %s", firstVisit.size(), worstVisit.c_str()), worstVisitRatio, 1.2, "");
+                     static_cast<double>(over), 0);
+    bench::printGoal("first-visit", "First visit to a screen, the tap's frame: cold / warm (the worst screen)",
+                     bench::text("%zu screens; worst %s", firstVisit.size(), worstVisit.c_str()), worstVisitRatio, 1.2);
 
     // --- 3. the busiest steady frame, four ways
     long busiest = -1, mostQuads = 0;
@@ -724,15 +714,15 @@ int main(int argc, char** argv) {
         const std::string where = bench::text("frame %ld (%s, %ld quads in %ld draws, %.1f screens filled) on %s, %zu frames each in turn",
                                               at, screen.c_str(), quads, drawCalls, overdraw, machine.c_str(), liveT.size());
         if (sdlDraw > 0)
-            bench::printGoal("Busiest frame: ours (update + draw) / SDL_Renderer, the faster of its linear and nearest modes",
+            bench::printGoal("vs-sdl", "Busiest frame: ours (update + draw) / SDL_Renderer, the faster of its linear and nearest modes",
                              where + bench::text("; ours %.2f ms, SDL_Renderer %s %.2f ms (its picture %.2f a channel from ours)",
                                                  live * ms, nearestFaster ? "nearest" : "linear", sdlDraw * ms,
                                                  pictureDifference[nearestFaster ? 1 : 0]),
-                             live / sdlDraw, 0.7, "");
+                             live / sdlDraw, 0.7);
         if (bareDraw > 0)
-            bench::printGoal("Busiest frame: ours (update + draw) / the bare one-draw loop",
+            bench::printGoal("vs-bare", "Busiest frame: ours (update + draw) / the bare one-draw loop",
                              where + bench::text("; ours %.2f ms, bare %.2f ms", live * ms, bareDraw * ms),
-                             live / bareDraw, 0.8, "");
+                             live / bareDraw, 0.8);
     };
     if (busiest >= 0) compare(busiest, "the steady frame with the most pictures");
     if (slowestBusiest >= 0 && slowestBusiest != busiest)

@@ -142,11 +142,11 @@ int main(int argc, char** argv) {
                 static_cast<double>(largestNeed) / 1e6, largestScreen.c_str(), largestCount);
     std::printf("  ratio  textures held at their most / the largest screen's need   %.2f\n",
                 textures / static_cast<double>(largestNeed));
-    bench::printGoal("Textures held at the peak of a whole treat / what the largest screen needs",
+    bench::printGoal("textures", "Textures held at the peak of a whole treat / what the largest screen needs",
                      bench::text("held at most %.1f MB (pictures and render targets, 4 bytes a pixel); %s draws %zu "
                                  "textures of %.1f MB while it runs",
                                  textures / 1e6, largestScreen.c_str(), largestCount,
                                  static_cast<double>(largestNeed) / 1e6),
-                     textures / static_cast<double>(largestNeed), 2.5, "");
+                     textures / static_cast<double>(largestNeed), 2.5);
     return 0;
 }

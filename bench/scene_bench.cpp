@@ -24,7 +24,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -157,14 +156,6 @@ bool samePixels(const Decoder& d, const std::vector<std::vector<std::uint8_t>>& 
     return true;
 }
 
-std::vector<std::string> allPictures() {
-    std::vector<std::string> out;
-    const std::filesystem::path root = bench::assetDir();
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".png")
-            out.push_back(std::filesystem::relative(e.path(), root).string());
-    return out;
-}
 
 }  // namespace
 
@@ -181,7 +172,7 @@ int main(int argc, char** argv) {
     // The eating table builds its treat only when the order says cone or cup.
     game.start("MainScene", {"coneclick=true", "coneSelect=2", "fruitSelect=3"});
     engine::SceneRunner& runner = engine::SceneRunner::instance();
-    const auto pictures = allPictures();
+    const auto pictures = bench::allPictures();
 
     std::printf("scene switch: each screen built, offscreen GL (llvmpipe: uploads are CPU work), medians of %d\n", runs);
     std::printf("  %-18s %8s %9s %10s %10s %9s %12s %12s\n", "screen", "pictures", "MB rgba", "cold ms",
@@ -269,10 +260,10 @@ int main(int argc, char** argv) {
     const double g = bench::median(gameWay), l = bench::median(libpng);
     std::printf("  every picture (%zu files): the game's decoding %.2f ms, libpng's simplified reader on one thread %.2f ms\n",
                 files.size(), g * 1e3, l * 1e3);
-    bench::printGoal("Cold decoding of every picture: the game's decoding / libpng's on one thread",
+    bench::printGoal("decode", "Cold decoding of every picture: the game's decoding / libpng's on one thread",
                      bench::text("%zu files, in memory; the game's %.1f ms (engine::decodePng, one after another), "
                                  "libpng's simplified reader %.1f ms; medians of %d, in turn",
                                  files.size(), g * 1e3, l * 1e3, runs),
-                     g / l, 0.5, "");
+                     g / l, 0.5);
     return 0;
 }
