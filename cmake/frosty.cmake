@@ -1,7 +1,9 @@
-# Project-wide helpers: our own code builds with warnings as errors; third-party headers are SYSTEM.
+# Project-wide helpers: our own code builds with these warnings; third-party headers are SYSTEM.
+# The presets and CI make them errors (CMAKE_COMPILE_WARNING_AS_ERROR); a plain build does not, so a
+# newer compiler's new warning never stops a packager or a player building the game.
 function(frosty_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor
-                                           -Wold-style-cast -Wcast-align -Woverloaded-virtual -Werror)
+                                           -Wold-style-cast -Wcast-align -Woverloaded-virtual)
 endfunction()
 
 # frosty_test(NAME LABEL sources... LIBS libs...) adds one GoogleTest program whose cases CTest lists one by one.

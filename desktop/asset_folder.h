@@ -12,4 +12,9 @@ namespace desktop {
 
 std::string defaultAssetFolder();
 
+// "" when `folder` holds the game's assets; otherwise a message that says where they were looked for.
+// A folder with none of a few the title needs first (an empty or unreadable folder, a wrong one) is
+// not the game's; a damaged download with some of them is, and plays with what it has.
+std::string assetFolderProblem(const std::string& folder);
+
 }  // namespace desktop

@@ -1,13 +1,14 @@
 #include "desktop/headless_run.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "desktop/pixels.h"
 #include "desktop/session.h"
+#include "desktop/stop_request.h"
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/base/clock.h"
+#include "engine/base/files.h"
 #include "engine/platform/sdl/frame_pacer.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/script.h"
@@ -36,10 +37,13 @@ int runScript(const Options& options, bool window) {
     // --- start-up ---------------------------------------------------------------------------------
     engine::ParsedScript script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        script = engine::parseScript(text.str());
+        const engine::FileBytes file = engine::Files::read(options.script, engine::kScriptCap);
+        if (!file.bytes) {
+            std::fprintf(stderr, "%s: not read: %s\n", options.script.c_str(),
+                         file.refusal.empty() ? "there is no such file" : file.refusal.c_str());
+            return 2;
+        }
+        script = engine::parseScript(std::string_view(reinterpret_cast<const char*>(file.bytes->data()), file.bytes->size()));
         if (!script.ok()) {
             std::fprintf(stderr, "%s: %s\n", options.script.c_str(), script.error.c_str());
             return 2;
@@ -89,8 +93,10 @@ int runScript(const Options& options, bool window) {
         .viewSize = window ? pixels->window->viewSize() : options.size,
         .onHostCommand = [&host](const std::vector<std::string>& words) { return answerHostLine(host, words); },
         .onProblem = [](const std::string& problem) { std::fprintf(stderr, "script: %s\n", problem.c_str()); },
+        .shotFolder = options.shotFolder,
         .drawEveryFrame = !options.drawShotsOnly,
         .presentFrame = window ? std::function<bool()>(present) : nullptr,
+        .stopRequested = &stopRequested,
     });
     p = platform.get();
     if (engine::Trace* trace = session.trace())
@@ -118,6 +124,7 @@ int runScript(const Options& options, bool window) {
     const auto status = p->run(script.commands);
 
     // --- shutdown ---------------------------------------------------------------------------------
+    logStopSignal();
     runner.exitHandler = nullptr;
     runner.reset();  // while the GL context is still there
     return status.value_or(0);

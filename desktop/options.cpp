@@ -6,6 +6,7 @@
 #include <regex>
 
 #include "desktop/asset_folder.h"
+#include "desktop/window_settings.h"
 #include "game/app/order_state.h"
 #include "game/app/screens.h"
 
@@ -13,11 +14,13 @@ namespace desktop {
 namespace {
 
 std::optional<engine::Size> parseSize(const std::string& text) {
-    static const std::regex shape(R"((\d{2,5})x(\d{2,5}))");
+    static const std::regex shape(R"((\d{1,5})x(\d{1,5}))");
     std::smatch m;
     if (!std::regex_match(text, m, shape)) return std::nullopt;
     return engine::Size{std::stof(m[1]), std::stof(m[2])};
 }
+
+bool isWindowSide(float side) { return side >= kSmallestWindowSide && side <= kLargestWindowSide; }
 
 }  // namespace
 
@@ -44,6 +47,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--no-pixels", noPixels, "Headless without GL: faster, but `shot` saves nothing");
     app.add_flag("--draw-shots-only", o.drawShotsOnly,
                  "Headless: draw only the frames a `shot` saves; the same play, far faster on software GL");
+    app.add_option("--shot-folder", o.shotFolder,
+                   "Folder a script's `shot` files are saved under (default: the current folder); a shot's "
+                   "path is relative to it, without \"..\" and through no link");
     app.add_flag("--no-banner", noBanner, "Desktop host: no banner strip");
     app.add_flag("--no-interstitial", noInterstitial, "Desktop host: no full-screen card on the loading screen");
     try {
@@ -63,25 +69,23 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
             std::fprintf(stderr, "--size: \"%s\" is not WIDTHxHEIGHT, such as 1280x720\n", size.c_str());
             return 2;
         }
+        if (!isWindowSide(parsed->width) || !isWindowSide(parsed->height)) {
+            std::fprintf(stderr, "--size: each side of \"%s\" is from %d to %d\n", size.c_str(),
+                         static_cast<int>(kSmallestWindowSide), static_cast<int>(kLargestWindowSide));
+            return 2;
+        }
         o.size = *parsed;
         o.sizeGiven = true;
     }
-    if (!game::isScreenName(o.start)) {
-        std::string names;
-        for (auto n : game::screenNames()) names += " " + std::string(n);
-        std::fprintf(stderr, "--start: there is no screen \"%s\"; the screens are:%s\n", o.start.c_str(), names.c_str());
+    std::string error;
+    if (!game::setStartOrder(o.start, o.sets, error)) {
+        std::fprintf(stderr, "%s: %s\n", game::isScreenName(o.start) ? "--set" : "--start", error.c_str());
         return 2;
     }
-    for (const std::string& s : o.sets) {
-        const auto eq = s.find('=');
-        std::string error;
-        if (eq == std::string::npos) error = "\"" + s + "\" is not NAME=VALUE";
-        else if (s.substr(0, eq) == "currentTime") error = "currentTime is the loading screen's own countdown";
-        else game::setOrderVariable(s.substr(0, eq), s.substr(eq + 1), error);
-        if (!error.empty()) {
-            std::fprintf(stderr, "--set: %s\n", error.c_str());
-            return 2;
-        }
+    if (const std::string problem = assetFolderProblem(o.assets.empty() ? defaultAssetFolder() : o.assets);
+        !problem.empty()) {
+        std::fprintf(stderr, "%s%s\n", o.assets.empty() ? "" : "--assets: ", problem.c_str());
+        return 2;
     }
     return std::nullopt;
 }

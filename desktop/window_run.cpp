@@ -5,6 +5,7 @@
 #include "desktop/pixels.h"
 #include "desktop/pressable_pictures.h"
 #include "desktop/session.h"
+#include "desktop/stop_request.h"
 #include "desktop/window_settings.h"
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/base/clock.h"
@@ -26,6 +27,7 @@ engine::SdlWindowDef windowDef(const Options& options, const WindowSettings& rem
         .width = static_cast<int>(size.width),
         .height = static_cast<int>(size.height),
         .fullscreen = options.fullscreen || remembered.fullscreen.value_or(false),
+        .smallestSide = static_cast<int>(kSmallestWindowSide),  // the size kept for next time obeys it
     };
 }
 
@@ -85,11 +87,17 @@ int runWindow(const Options& options) {
     engine::SdlWindow& window = *pixels->window;
     runner.onViewResized(window.viewSize(), window.drawableSize());
     PressablePictures pictures(runner.textures());
+    // The title's exit ends the loop like the window's close, so the window's size is kept either way.
+    int status = 0;
+    runner.exitHandler = [&status, &runner](int asked) {
+        status = asked;
+        runner.end();
+    };
 
     // --- frame loop: input, update, draw ----------------------------------------------------------
     engine::MonotonicClock clock;
     engine::FramePacer pacer({.vsync = window.hasVsync()});
-    while (window.pollEvents(runner, window.inBackground() ? 100 : 0) && !runner.hasEnded()) {
+    while (!stopRequested() && window.pollEvents(runner, window.inBackground() ? 100 : 0) && !runner.hasEnded()) {
         if (window.takeMuteRequest()) toggleMute(sound.get());
         if (window.inBackground()) {
             pacer.resume();  // the time away is not played as game time
@@ -105,9 +113,11 @@ int runWindow(const Options& options) {
     }
 
     // --- shutdown ---------------------------------------------------------------------------------
+    logStopSignal();
     saveWindowSettings(settingsPath, {.size = window.windowedSize(), .fullscreen = window.fullscreen()});
+    runner.exitHandler = nullptr;
     runner.reset();
-    return 0;
+    return status;
 }
 
 }  // namespace desktop

@@ -26,9 +26,10 @@ struct WindowSettings {
     friend bool operator==(const WindowSettings&, const WindowSettings&) = default;
 };
 
-// Sizes outside these are a garbled file, not a window anyone had.
-inline constexpr float kSmallestRememberedSide = 100;
-inline constexpr float kLargestRememberedSide = 16384;
+// The one rule for a window's sides, for --size and for the file: outside it a side is a typing slip
+// or a garbled file, not a window anyone had (below 100 points no child could hit the buttons).
+inline constexpr float kSmallestWindowSide = 100;
+inline constexpr float kLargestWindowSide = 16384;
 
 // Empty when neither XDG_CONFIG_HOME nor HOME gives a place.
 std::string windowSettingsPath();

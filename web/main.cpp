@@ -63,18 +63,9 @@ std::optional<std::string> parseOptions(int argc, char** argv, Options& o) {
         else
             return "unknown option " + a;
     }
-    if (!game::isScreenName(o.start)) return "there is no screen \"" + o.start + "\"";
-    for (const std::string& s : o.sets) {
-        const auto eq = s.find('=');
-        std::string error;
-        if (eq == std::string::npos)
-            error = "\"" + s + "\" is not NAME=VALUE";
-        else if (s.substr(0, eq) == "currentTime")
-            error = "currentTime is the loading screen's own countdown";
-        else
-            game::setOrderVariable(s.substr(0, eq), s.substr(eq + 1), error);
-        if (!error.empty()) return "set: " + error;
-    }
+    std::string error;
+    if (!game::setStartOrder(o.start, o.sets, error))
+        return (game::isScreenName(o.start) ? "set: " : "start: ") + error;
     return std::nullopt;
 }
 

@@ -13,6 +13,13 @@
 //   Alpha  — colour: src·αs + dst·(1−αs); alpha: αs + αd·(1−αs) (so opaque stays opaque in targets);
 //   Erase  — all four channels: dst·(1−αs); the source colour adds nothing (bites out of a picture);
 //   Additive — colour: src·αs + dst; alpha: αs + αd·(1−αs) (glowing particles).
+//
+// A lost graphics context (a phone's browser takes it away when memory runs short): after loseContext
+// the renderer makes no GL call at all, yet keeps every Texture and RenderSurface object (nodes hold
+// them), and still records what is drawn into surfaces. restoreContext, with a fresh context current,
+// makes programs, buffers, every texture and every surface again; pictures whose owner can make their
+// pixels again (the texture cache, from their files) stay empty until the owner refills them, then
+// redrawSurfaces puts back what each surface held: what was drawn into it since its last clear.
 // Not here: windows, contexts, fonts (engine/render/font.h) and file formats (png_codec.h).
 #pragma once
 
@@ -74,8 +81,22 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
-    // Uploads straight-alpha RGBA8 pixels, rows top-down. Never null.
+    // Uploads straight-alpha RGBA8 pixels, rows top-down. Never null. The renderer keeps what it needs to
+    // make the texture again after a lost context (a copy of the pixels: text and pictures the program
+    // makes are small).
     virtual std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t* rgba) = 0;
+    // The same for a picture whose owner can make its pixels again (the texture cache, from its file):
+    // the renderer keeps no copy, and the owner calls refillTexture after a lost context.
+    virtual std::unique_ptr<Texture> createCachedTexture(int width, int height, const std::uint8_t* rgba) {
+        return createTexture(width, height, rgba);
+    }
+    // Gives a texture of this renderer its pixels again, at its own size (after a lost context, or
+    // after releaseTexture). Does nothing while the context is lost.
+    virtual void refillTexture(Texture& /*texture*/, const std::uint8_t* /*rgba*/) {}
+    // Lets the driver's copy of a picture go; the Texture object stays, drawing nothing until refilled.
+    virtual void releaseTexture(Texture& /*texture*/) {}
+    // Whether the driver holds the picture's pixels now (false once released, or while lost).
+    virtual bool isTextureResident(const Texture& /*texture*/) const { return true; }
 
     virtual void beginFrame(int drawableWidth, int drawableHeight) = 0;
     // A frame whose canvas fills only `canvasArea` of the drawable (pixels, origin bottom left); the
@@ -99,6 +120,12 @@ public:
     virtual std::vector<std::uint8_t> readPixels(RenderSurface& surface) = 0;
     // What the last frame showed, at the drawable size, rows top-down (empty without pixels).
     virtual std::vector<std::uint8_t> readFrame(int& width, int& height) = 0;
+
+    // --- a lost graphics context (see the top of this file) ---
+    virtual void loseContext() {}
+    // False, with a log line, when the fresh context cannot run the renderer.
+    virtual bool restoreContext() { return true; }
+    virtual void redrawSurfaces() {}
 
     // False for the null backend: callers skip work that only produces pixels.
     virtual bool hasPixels() const = 0;

@@ -8,6 +8,8 @@
 //
 // pause / resume freeze actions, timed methods and transitions but keep drawing and input;
 // stopAnimation / startAnimation halt and restart the whole frame loop (the app in the background).
+// graphicsContextLost / graphicsContextRestored: the host's GL context went away and came back (a phone's
+// browser does this); in between the game steps as ever and nothing is drawn.
 //
 // Services (renderer, audio, fonts) are the platform's; the runner only points at them. Without any it
 // uses a null renderer and silent audio, which is what logic tests want.
@@ -100,6 +102,17 @@ public:
     void setOverlay(std::unique_ptr<Node> overlay);
     Node* overlay() const { return overlay_.get(); }
 
+    // --- a lost graphics context ---------------------------------------------------------------------
+    // From now on nothing is drawn and no GL call is made; the game keeps stepping (actions, timers,
+    // traces and order state go on as ever), it just is not drawn.
+    void graphicsContextLost();
+    // With a fresh context current: the renderer makes its programs and buffers again, the texture cache
+    // every picture it holds, and every render target is made and drawn again, so the next frame shows
+    // what it would have shown had nothing happened. False, with a log line, when that fails; nothing
+    // is drawn then until a later call succeeds.
+    bool graphicsContextRestored();
+    bool isGraphicsContextLost() const { return graphicsLost_; }
+
     // --- frames -----------------------------------------------------------------------------------
     // One frame of game time. Does nothing while the frame loop is stopped.
     void step(float dt);
@@ -157,12 +170,14 @@ private:
     Transition pendingTransition_;
     Transition transition_;
     double transitionElapsed_ = 0;
-    std::unique_ptr<RenderSurface> transitionSurfaces_[2];
+    // The outgoing scene of a cross-fade, made once per canvas size and kept for the next change.
+    std::unique_ptr<RenderSurface> transitionSurface_;
 
     float animationInterval_ = 1.0f / 60;
     bool paused_ = false;
     bool animating_ = true;
     bool ended_ = false;
+    bool graphicsLost_ = false;
     long frames_ = 0;
 
     bool touchActive_ = false;

@@ -29,11 +29,15 @@ std::optional<std::map<std::string, std::string>> readPlist(std::span<const std:
     for (const auto* key = dict->FirstChildElement("key"); key; key = key->NextSiblingElement("key")) {
         const auto* value = key->NextSiblingElement();
         if (!value || !key->GetText()) continue;
-        const std::string kind = value->Name();
+        // Each value is made as a whole string and moved in: GCC 12 at -O3 reads assigning a C string
+        // into the map's element as an overlapping copy and warns (-Wrestrict) where none can happen.
+        const std::string_view kind = value->Name();
+        std::string text;
         if (kind == "true" || kind == "false")
-            values[key->GetText()] = kind == "true" ? "1" : "0";
-        else
-            values[key->GetText()] = value->GetText() ? value->GetText() : "";
+            text = kind == "true" ? std::string(1, '1') : std::string(1, '0');
+        else if (value->GetText())
+            text = std::string(std::string_view(value->GetText()));
+        values.insert_or_assign(std::string(key->GetText()), std::move(text));
     }
     return values;
 }
@@ -53,12 +57,6 @@ Image softDot() {
 }
 
 }  // namespace
-
-std::optional<ParticleDef> loadParticleDef(const std::string& assetPath) {
-    const auto bytes = Files::readAsset(assetPath);
-    if (!bytes) return std::nullopt;
-    return parseParticleDef(*bytes);
-}
 
 std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes) {
     const auto values = readPlist(bytes);
@@ -105,9 +103,13 @@ std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes)
 namespace {
 // An effect that cannot be read emits nothing, after one line naming it the first time it is asked for.
 ParticleDef defOrNothing(const std::string& plistPath) {
-    if (auto def = loadParticleDef(plistPath)) return *def;
+    const FileBytes file = Files::readAsset(plistPath, kEffectCap);
+    if (file.bytes)
+        if (auto def = parseParticleDef(*file.bytes)) return *def;
     if (SceneRunner::instance().firstReportOf(plistPath))
-        log(LogLevel::Warn, "particles", "missing or unreadable effect \"" + plistPath + "\"");
+        log(LogLevel::Warn, "particles",
+            file.refusal.empty() ? "missing or unreadable effect \"" + plistPath + "\""
+                                 : "effect \"" + plistPath + "\" not read: " + file.refusal);
     ParticleDef none;
     none.maxParticles = 0;
     return none;

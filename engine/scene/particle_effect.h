@@ -36,9 +36,8 @@ struct ParticleDef {
     std::string texturePath;
 };
 
-// Reads a description; nothing when the file is missing or is not a property list.
-std::optional<ParticleDef> loadParticleDef(const std::string& assetPath);
-// The same from a description's bytes already in memory (the fuzz target feeds it straight).
+// A description from its bytes (the effect reads its file; the fuzz target feeds bytes straight); nothing
+// when they are not a property list.
 std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes);
 
 class ParticleEffect : public Node {

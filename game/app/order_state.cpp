@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/parse.h"
+#include "game/app/screens.h"
 #include "game/scenes/decoration/decoration_scene.h"
 #include "game/scenes/loading/loading_scene.h"
 #include "game/scenes/machine/preparation_scene.h"
@@ -98,6 +99,39 @@ bool setOrderVariable(std::string_view name, std::string_view value, std::string
     }
     error = "there is no order-state variable \"" + std::string(name) + "\"";
     return false;
+}
+
+std::string orderStartProblem(std::string_view screen) {
+    const bool cone = PreparationScene::coneclick, cup = PreparationScene::cupclick;
+    // The eating table would draw the cup over the cone: the machine station lets a child pick one.
+    if (cone && cup) return "coneclick and cupclick are both true: a treat is in a cone or in a cup";
+    const bool pastTheMachine = screen == "DecorationScene" || screen == "EatingScene" ||
+                                (screen == "LoadingScene" && LoadingScene::sceneNum == 2);
+    if (pastTheMachine && !cone && !cup)
+        return std::string(screen) + (screen == "LoadingScene" ? " on its way to DecorationScene" : "") +
+               " comes after the machine station, where the treat gets its container: set coneclick=true "
+               "or cupclick=true";
+    return {};
+}
+
+bool setStartOrder(std::string_view screen, std::span<const std::string> settings, std::string& error) {
+    if (!isScreenName(screen)) {
+        error = "there is no screen \"" + std::string(screen) + "\"; the screens are:";
+        for (auto n : screenNames()) error += " " + std::string(n);
+        return false;
+    }
+    for (const std::string& s : settings) {
+        const auto eq = s.find('=');
+        if (eq == std::string::npos)
+            error = "\"" + s + "\" is not NAME=VALUE";
+        else if (s.substr(0, eq) == "currentTime")
+            error = "currentTime is the loading screen's own countdown";
+        else
+            setOrderVariable(s.substr(0, eq), s.substr(eq + 1), error);
+        if (!error.empty()) return false;
+    }
+    error = orderStartProblem(screen);
+    return error.empty();
 }
 
 }  // namespace game

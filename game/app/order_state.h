@@ -40,4 +40,13 @@ std::span<const OrderVariable> orderVariables();
 bool setOrderVariable(std::string_view name, std::string_view value, std::string& error);
 std::string orderVariableValue(const OrderVariable& v);
 
+// "" when the game itself can be at `screen` with the order as it stands; otherwise why it never is:
+// both containers chosen, or none at a station past the machine (the loading screen on its way to the
+// decoration station, the decoration station, the eating table).
+std::string orderStartProblem(std::string_view screen);
+// A run that starts at `screen` with these NAME=VALUE settings (the desktop's --start and --set, the
+// page's ?start and ?set): the screen, each setting (the loading screen's countdown is its own), then
+// the order as a whole. On failure says why in `error`.
+bool setStartOrder(std::string_view screen, std::span<const std::string> settings, std::string& error);
+
 }  // namespace game

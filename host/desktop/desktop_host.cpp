@@ -142,6 +142,23 @@ void DesktopHost::attach() {
     o->grownUp = o->makeCard("Grown-ups only", "", {580, 340});
     overlay_ = o;
     engine::SceneRunner::instance().setOverlay(std::move(overlay));
+    o->schedule([this](float dt) { watchTicks(dt); }, 0, "card outlives its screen");
+}
+
+// Runs at the start of every frame, before the game's timed methods (the host is attached before the
+// game starts), so it looks back at the frame before: only a whole frame without a tick counts, and it
+// counts that frame's length. A long frame whose ticks come after this look, or a frame shorter than
+// a tick, never closes the card of a screen that is still counting.
+void DesktopHost::watchTicks(float dt) {
+    const float lastFrame = lastFrameSeconds_;
+    lastFrameSeconds_ = dt;
+    if (tickedSinceLastFrame_ || !overlay_->interstitial.root->isVisible()) {
+        tickedSinceLastFrame_ = false;
+        secondsWithoutTick_ = 0;
+        return;
+    }
+    secondsWithoutTick_ += lastFrame;
+    if (secondsWithoutTick_ > kCardOutlivesTicks) overlay_->interstitial.root->setVisible(false);
 }
 
 bool DesktopHost::callStaticVoid(const std::string& classPath, const std::string& method,
@@ -166,6 +183,7 @@ bool DesktopHost::callStaticVoid(const std::string& classPath, const std::string
     if (method == "showAdmobInterstitial") {
         if (!def_.interstitial) return false;
         // Asked for on every tick of the loading screen: shown once per request.
+        tickedSinceLastFrame_ = true;
         if (prepared_ && !shownThisRequest_) {
             shownThisRequest_ = true;
             overlay_->interstitial.root->setVisible(true);

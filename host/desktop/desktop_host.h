@@ -8,6 +8,9 @@
 //
 //   requestNewInterstitial  prepares a card;     showAdmobInterstitial shows it, once per request;
 //   isInterstialClosed      true once the child has closed it, until the next request.
+//   The loading screen asks for the card on every tick; when the ticks stop for longer than
+//   kCardOutlivesTicks of game time, the screen is gone (its countdown ran out) and the card goes too,
+//   so it never covers the next station.
 //   openURL                 only the two configured store addresses, only after the grown-up check;
 //                           the browser is started directly (no shell), with the address as one argument.
 // Not here: network, accounts, anything that leaves the machine without a grown-up's say.
@@ -56,8 +59,12 @@ public:
     std::vector<engine::Rect> answerBoxes() const;
     int rightAnswer() const { return rightAnswer_; }
 
+    // Game time without a tick of the loading screen after which its card goes: ten of its ticks.
+    static constexpr float kCardOutlivesTicks = 0.1f;
+
 private:
     class Overlay;
+    void watchTicks(float dt);
     bool isApp(const std::string& classPath) const { return classPath == def_.appActivityClass; }
 
     DesktopHostDef def_;
@@ -65,6 +72,9 @@ private:
     bool prepared_ = false;
     bool shownThisRequest_ = false;
     bool closed_ = false;
+    bool tickedSinceLastFrame_ = false;
+    float secondsWithoutTick_ = 0;
+    float lastFrameSeconds_ = 0;
     int rightAnswer_ = 0;
     std::mt19937 random_;
 };

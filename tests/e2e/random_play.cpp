@@ -351,6 +351,10 @@ class Game {
         std::string error;
         for (const auto& [name, value] : round.settings)
             if (!game::setOrderVariable(name, value, error)) fail("the round's start: " + error);
+        // A start the program would refuse is no game a child can be in.
+        if (const std::string problem = game::orderStartProblem(round.screen.empty() ? "MainScene" : round.screen);
+            !problem.empty())
+            fail("the round's start: " + problem);
         containerPicked_ = flag("coneclick") || flag("cupclick");
 
         logSink_.emplace([this](engine::LogLevel level, std::string_view tag, std::string_view message) {
@@ -740,7 +744,11 @@ Round nextStart(Dice& dice, long roundIndex, bool everyScreen) {
     set("fruitSelect", dice.between(1, 4));
     set("coneSelect", dice.between(1, 4));
     set("cupSelect", dice.between(1, 4));
-    const long container = dice.between(0, 9);  // mostly a cone or a cup, sometimes not chosen yet
+    long container = dice.between(0, 9);  // mostly a cone or a cup, sometimes not chosen yet
+    // Past the machine station a treat always has its container: there the draws of none give a cone.
+    const bool pastTheMachine = round.screen == "DecorationScene" || round.screen == "EatingScene" ||
+                                round.screen == "LoadingScene";
+    if (pastTheMachine && container >= 8) container = 0;
     round.settings.emplace_back("coneclick", container < 4 ? "true" : "false");
     round.settings.emplace_back("cupclick", container >= 4 && container < 8 ? "true" : "false");
     for (const char* topping :

@@ -39,11 +39,14 @@ Playthrough play(const std::filesystem::path& script, const std::filesystem::pat
     std::filesystem::create_directories(folder / "out" / "e2e" / name);
 
     // The devices are named here, not left to whoever runs the test: no display, no sound card.
-    std::string command = "cd " + quoted(folder.string()) +
-                          " && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy " +
-                          quoted(FROSTY_GAME_PROGRAM) + " --headless --trace --script " +
-                          quoted(script.string()) + " --data-dir " + quoted("out/e2e/" + name);
-    for (const std::string& f : flags) command += " " + quoted(f);
+    // Appended piece by piece: GCC 12 at -O3 warns falsely (-Wrestrict) on a C string added in front.
+    std::string command = "cd ";
+    for (const std::string& piece :
+         {quoted(folder.string()), std::string(" && SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "),
+          quoted(FROSTY_GAME_PROGRAM), std::string(" --headless --trace --script "), quoted(script.string()),
+          std::string(" --data-dir "), quoted((std::filesystem::path("out/e2e") / name).string())})
+        command += piece;
+    for (const std::string& f : flags) command += ' ' + quoted(f);
     command += " > trace.txt 2> stderr.txt";
     const int raw = std::system(command.c_str());
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;

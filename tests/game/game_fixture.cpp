@@ -101,6 +101,16 @@ void GameFixture::TearDown() {
     platform_.reset();
 }
 
+void GameFixture::useRenderer(engine::Renderer* renderer, engine::FontRasterizer* fonts) {
+    engine::SceneRunner::instance().setServices({.renderer = renderer, .audio = tracingAudio_.get(), .fonts = fonts});
+}
+
+void GameFixture::play(std::string_view script) {
+    const engine::ParsedScript parsed = engine::parseScript(script);
+    ASSERT_TRUE(parsed.ok()) << parsed.error;
+    platform_->run(parsed.commands);
+}
+
 void GameFixture::start(const std::string& screenName) {
     game::setStartScreen(screenName);
     game::frosty_native_entry(nullptr);

@@ -19,6 +19,7 @@
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_engine.h"
@@ -39,6 +40,12 @@ protected:
     // the scene is running.
     void start(const std::string& screen = "MainScene");
 
+    // Draws with these instead of nothing (pixel tests); call before start().
+    void useRenderer(engine::Renderer* renderer, engine::FontRasterizer* fonts);
+
+    // Plays script lines as a headless run does (engine/platform/headless/script.h); a line it does not
+    // understand fails the test.
+    void play(std::string_view script);
     void runFrames(long n) { platform_->runFrames(n); }
     void runSeconds(float s) { platform_->runSeconds(s); }
     void tap(engine::Vec2 p) { platform_->tap(p); }

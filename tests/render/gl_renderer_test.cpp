@@ -211,7 +211,7 @@ TEST_F(GlRendererTest, SavedPngRoundTripsWithAlphaAndTopRowFirst) {
         (std::filesystem::temp_directory_path() / ("frosty-render-" + std::to_string(::getpid()) + ".png"))
             .string();
     ASSERT_TRUE(savePng(pixels, path));
-    const auto bytes = Files::readFile(path);
+    const auto bytes = Files::read(path, kPictureCap).bytes;
     std::filesystem::remove(path);
     ASSERT_TRUE(bytes);
     const auto back = decodePng(*bytes);
@@ -528,6 +528,64 @@ TEST_F(GlRendererTest, MisuseIsLoggedAndDrawsNothing) {
     renderer().drawQuad(boxQuad(box(0, 0, 4, 4), nullptr, color(kGreen)));
     renderer().endSurface();
     EXPECT_EQ(pixelFromBottom(read(*target), 1, 1), kGreen);
+}
+
+// A lost context: the objects outlive their GL names. A target keeps what was drawn into it (a long
+// history folded into a copy of its pixels, drawing done while lost included, a target made while
+// lost too) and shows it again once redrawn; pictures come back from their kept copy or their owner.
+TEST_F(GlRendererTest, TargetsAndPicturesComeBackAfterALostContext) {
+    Picture quadrantsPicture(4, 4, kRed);
+    quadrantsPicture.fill(2, 0, 4, 2, kGreen);
+    quadrantsPicture.fill(0, 2, 2, 4, {0, 0, 255, 128});
+    const auto kept = upload(quadrantsPicture);
+    const auto cached = renderer().createCachedTexture(4, 4, quadrantsPicture.image.rgba.data());
+    const Picture dot(1, 1, kWhite);
+    const auto eraser = upload(dot);
+
+    // What each target gets: a clear, many quads (past the fold), bites, a clip, and more later.
+    const auto early = [&](RenderSurface& target) {
+        renderer().clearSurface(target, {0.5f, 0.25f, 0, 1});
+        renderer().beginSurface(target);
+        renderer().drawQuad(boxQuad(box(0, 0, 16, 16), kept.get()));
+        for (int i = 0; i < 5000; ++i)
+            renderer().drawQuad(boxQuad(box(static_cast<float>(i % 16), 3, static_cast<float>(i % 16) + 1, 4),
+                                        nullptr, color({0, 0, 0, 8})));
+        renderer().endSurface();
+    };
+    const auto later = [&](RenderSurface& target) {
+        renderer().beginSurface(target);
+        renderer().pushClip(box(0, 0, 8, 16));
+        renderer().drawQuad(boxQuad(box(2, 2, 14, 14), cached.get(), {1, 1, 1, 0.75f}));
+        renderer().popClip();
+        renderer().drawQuad(boxQuad(box(10, 10, 13, 13), eraser.get(), {}, BlendMode::Erase));
+        renderer().endSurface();
+    };
+    auto target = renderer().createSurface(16, 16);
+    early(*target);
+    const GlLiveObjects held = GlRenderer::liveObjects();
+
+    renderer().loseContext();
+    ASSERT_TRUE(window().replaceContext());
+    later(*target);  // drawn while nothing can be drawn
+    auto madeWhileLost = renderer().createSurface(16, 16);
+    early(*madeWhileLost);
+    later(*madeWhileLost);
+    EXPECT_EQ(GlRenderer::liveObjects().textures, 0) << "the old context's names went with it";
+    EXPECT_EQ(GlRenderer::liveObjects().framebuffers, 0);
+    EXPECT_EQ(read(*target).rgba, std::vector<std::uint8_t>(16 * 16 * 4, 0)) << "nothing is read while lost";
+
+    ASSERT_TRUE(renderer().restoreContext());
+    EXPECT_FALSE(renderer().isTextureResident(*cached)) << "the owner refills its pictures";
+    renderer().refillTexture(*cached, quadrantsPicture.image.rgba.data());
+    renderer().redrawSurfaces();
+
+    auto undisturbed = renderer().createSurface(16, 16);
+    early(*undisturbed);
+    later(*undisturbed);
+    const Image expected = read(*undisturbed);
+    EXPECT_EQ(read(*target).rgba, expected.rgba);
+    EXPECT_EQ(read(*madeWhileLost).rgba, expected.rgba);
+    EXPECT_EQ(GlRenderer::liveObjects().textures, held.textures + 2);
 }
 
 // The counts the soak watches: every texture and framebuffer the renderer makes is counted while it

@@ -252,7 +252,7 @@ TEST_F(ScenePixelsTest, BittenRenderTargetShowsTheTableAndTheScreenshotEqualsThe
     shot.end();
     const std::string path = (root_ / "screenshot.png").string();
     ASSERT_TRUE(shot.saveToFile(path));
-    const auto saved = decodePng(*Files::readFile(path));
+    const auto saved = decodePng(*Files::read(path, kPictureCap).bytes);
     ASSERT_TRUE(saved);
     EXPECT_EQ(saved->width, 960);
     EXPECT_EQ(saved->height, 640);

@@ -27,11 +27,15 @@ struct HeadlessDef {
     std::function<bool(const std::vector<std::string>& words)> onHostCommand = {};
     // Where diagnostics about the script itself go (a shot without pixels, a host line refused).
     std::function<void(const std::string&)> onProblem = {};
+    // The run's own folder, which a script's shots land under (the current folder when empty).
+    std::string shotFolder = {};
     // false: draw a frame only when a screenshot is about to read it.
     bool drawEveryFrame = true;
     // A demo in a window draws, shows and paces each frame here instead; false ends the run (the
     // window was closed).
     std::function<bool()> presentFrame = {};
+    // Asked once a frame: true ends the run as `quit` does (the program was asked to end from outside).
+    std::function<bool()> stopRequested = {};
 };
 
 class HeadlessPlatform {
@@ -52,7 +56,10 @@ public:
     // Runs the commands in order. Stops early when the game exits or ends the runner, or on `quit`.
     // Returns the exit status when the game asked to exit.
     std::optional<int> run(const std::vector<ScriptCommand>& commands);
-    bool stopped() const { return exitStatus_.has_value() || quit_ || SceneRunner::instance().hasEnded(); }
+    bool stopped() const {
+        return exitStatus_.has_value() || quit_ || SceneRunner::instance().hasEnded() ||
+               (def_.stopRequested && def_.stopRequested());
+    }
     // Called by the runner's exit handler: the script stops at the current command.
     void noteExit(int status) { exitStatus_ = status; }
     std::optional<int> exitStatus() const { return exitStatus_; }

@@ -102,6 +102,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
     }
     SDL_GL_MakeCurrent(window, context);
     keepLoadedLibrariesUntilExit();
+    if (def.smallestSide > 0) SDL_SetWindowMinimumSize(window, def.smallestSide, def.smallestSide);
 
     bool vsync = false;
     if (def.vsync && def.video == SdlVideoMode::Window && SDL_GL_SetSwapInterval(1) == 0) {
@@ -128,7 +129,7 @@ SdlWindow::~SdlWindow() {
         SDL_FreeCursor(hand_);
     }
     SDL_GL_MakeCurrent(window_, nullptr);
-    SDL_GL_DeleteContext(context_);
+    if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
@@ -203,6 +204,19 @@ void SdlWindow::swap() {
 
 void SdlWindow::makeCurrent() {
     SDL_GL_MakeCurrent(window_, context_);
+}
+
+bool SdlWindow::replaceContext() {
+    SDL_GL_MakeCurrent(window_, nullptr);
+    SDL_GL_DeleteContext(context_);
+    context_ = SDL_GL_CreateContext(window_);
+    if (context_ == nullptr) {
+        log(LogLevel::Error, kTag, joined("no new OpenGL ES 2 context: ", SDL_GetError()));
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (!vsync_) SDL_GL_SetSwapInterval(0);
+    return true;
 }
 
 Size SdlWindow::viewSize() const {

@@ -42,6 +42,7 @@ struct SdlWindowDef {
     int height = 640;
     bool fullscreen = false;
     bool resizable = true;
+    int smallestSide = 0;  // window points; the window cannot be made smaller than this either way
     bool hidden = false;  // a window that is created but not shown (tests)
     bool vsync = true;    // ask for it; hasVsync() says whether the driver gave it
     SdlVideoMode video = SdlVideoMode::Window;
@@ -65,6 +66,10 @@ class SdlWindow {
 
     void swap();
     void makeCurrent();
+    // The context goes away and a fresh one takes its place, as a phone's browser does to a page's
+    // WebGL context: everything the old one held is gone. Tests of a lost context use this. False, with
+    // a log line, when no new context can be made (then there is none).
+    bool replaceContext();
 
     Size viewSize() const;      // window points: what touches are measured in
     Size drawableSize() const;  // pixels: what the renderer fills (larger than the view on HiDPI)

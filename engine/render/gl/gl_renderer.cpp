@@ -9,6 +9,7 @@
 #include <cstring>
 #include <sstream>
 #include <string>
+#include <unordered_set>
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
@@ -63,58 +64,146 @@ void main() {
 // What the driver holds for us right now, across every renderer of the process.
 GlLiveObjects heldByDriver;
 
+// What a render target keeps to be drawn again before it is folded into a copy of its pixels: a bite
+// is one quad, so this is four thousand bites, and a busy scene drawn whole into a target stays under it.
+constexpr std::size_t kLongestKeptHistory = 4096;
+
 std::int64_t textureBytes(int width, int height) {
     return static_cast<std::int64_t>(width) * height * 4;
 }
 
+class GlTexture;
+class GlSurface;
+
+// What a renderer shares with the textures and surfaces it made, which may outlive it: whether the
+// context is lost (then no object touches GL), and every live object, to make them again when it returns.
+struct Registry {
+    bool lost = false;
+    std::unordered_set<GlTexture*> textures;  // surfaces' pictures included
+    std::vector<GlSurface*> surfaces;         // in the order they were made, the order they are redrawn
+};
+
+// The GL name lives behind the object and changes when the context is made again: nodes keep the
+// object, never the name.
 class GlTexture final : public Texture {
   public:
-    // `premultiplied`: a render target's picture, whose texels hold colour already multiplied by alpha and
-    // whose rows run bottom-up.
-    GlTexture(int width, int height, GLuint id, bool premultiplied)
-        : Texture(width, height), id_(id), premultiplied_(premultiplied) {
-        if (id_ == 0) return;
-        ++heldByDriver.textures;
-        heldByDriver.textureBytes += textureBytes(width, height);
+    enum class Kind {
+        Kept,     // the renderer keeps a copy of the pixels to upload again
+        Cached,   // its owner refills it
+        Surface,  // a render target's picture: premultiplied texels, rows bottom-up
+    };
+    GlTexture(std::shared_ptr<Registry> registry, int width, int height, Kind kind)
+        : Texture(width, height), registry_(std::move(registry)), kind_(kind) {
+        registry_->textures.insert(this);
     }
-    ~GlTexture() override {
-        if (id_ == 0) return;
-        glDeleteTextures(1, &id_);
-        --heldByDriver.textures;
-        heldByDriver.textureBytes -= textureBytes(width(), height());
-    }
+    ~GlTexture() override;
+
     GLuint id() const { return id_; }
-    bool premultiplied() const { return premultiplied_; }
+    // A name of the current context (0: none), counted as held by the driver.
+    void setId(GLuint id) {
+        if (id_ != 0) {
+            --heldByDriver.textures;
+            heldByDriver.textureBytes -= textureBytes(width(), height());
+        }
+        id_ = id;
+        if (id_ != 0) {
+            ++heldByDriver.textures;
+            heldByDriver.textureBytes += textureBytes(width(), height());
+        }
+    }
+    void deleteName() {
+        if (id_ != 0 && !registry_->lost) glDeleteTextures(1, &id_);
+        setId(0);
+    }
+    Kind kind() const { return kind_; }
+    bool premultiplied() const { return kind_ == Kind::Surface; }
+
+    std::vector<std::uint8_t> kept;  // Kind::Kept: straight alpha, rows top-down
 
   private:
-    GLuint id_;
-    bool premultiplied_;
+    std::shared_ptr<Registry> registry_;
+    Kind kind_;
+    GLuint id_ = 0;
+};
+
+// Render targets lose their pixels with the context, and the eating table's bitten treat cannot be made
+// again from pictures. So each target keeps what was drawn into it since its last clear and draws it
+// again when the context returns: nothing is read back per frame or per bite. A long history is folded
+// into a copy of the pixels now and then, so it never grows without bound.
+struct Drawn {
+    enum class Kind { Quad, PushClip, PopClip } kind;
+    Quad quad;
+    Rect clip;
 };
 
 class GlSurface final : public RenderSurface {
   public:
-    GlSurface(int width, int height, GLuint textureId, GLuint framebuffer)
-        : texture_(width, height, textureId, true), framebuffer_(framebuffer) {
-        if (framebuffer_ != 0) ++heldByDriver.framebuffers;
+    GlSurface(std::shared_ptr<Registry> registry, int width, int height)
+        : texture_(registry, width, height, GlTexture::Kind::Surface), registry_(std::move(registry)) {
+        registry_->surfaces.push_back(this);
     }
     ~GlSurface() override {
-        if (framebuffer_ == 0) return;
-        glDeleteFramebuffers(1, &framebuffer_);
-        --heldByDriver.framebuffers;
+        std::erase(registry_->surfaces, this);
+        setFramebuffer(0, !registry_->lost);
     }
     int width() const override { return texture_.width(); }
     int height() const override { return texture_.height(); }
     const Texture* texture() const override { return &texture_; }
 
+    GlTexture& glTexture() { return texture_; }
     const GlTexture& glTexture() const { return texture_; }
     GLuint framebuffer() const { return framebuffer_; }
-    // False when the driver refused the framebuffer: drawing into it does nothing, reading gives transparent.
-    bool usable() const { return framebuffer_ != 0; }
+    // Replaces the framebuffer name, deleting the old one when it belongs to the current context.
+    void setFramebuffer(GLuint framebuffer, bool deleteOld) {
+        if (framebuffer_ != 0) {
+            if (deleteOld) glDeleteFramebuffers(1, &framebuffer_);
+            --heldByDriver.framebuffers;
+        }
+        framebuffer_ = framebuffer;
+        if (framebuffer_ != 0) ++heldByDriver.framebuffers;
+    }
+    // False when the driver refused the target (too large, or an incomplete framebuffer): drawing into
+    // it does nothing, reading gives transparent. While the context is lost a usable target has no
+    // framebuffer but still keeps what is drawn into it.
+    bool usable() const { return !refused_; }
+    void refuse() { refused_ = true; }
+
+    // --- what it holds, to draw again ---
+    void cleared(Color4 color) {
+        clearedTo_ = color;
+        snapshot_.clear();
+        drawn_.clear();
+    }
+    void keep(const Drawn& drawn) { drawn_.push_back(drawn); }
+    // Pixels as the framebuffer holds them (premultiplied, rows bottom-up) stand for all drawn so far.
+    void fold(std::vector<std::uint8_t> raw) {
+        snapshot_ = std::move(raw);
+        drawn_.clear();
+    }
+    // A picture that goes away cannot be drawn again: what it drew is dropped (targets drawn from other
+    // targets are the transitions' and the screenshot's, drawn afresh each time anyway).
+    void forget(const Texture* texture) {
+        std::erase_if(drawn_, [texture](const Drawn& d) { return d.quad.texture == texture; });
+    }
+    Color4 clearedTo() const { return clearedTo_; }
+    const std::vector<std::uint8_t>& snapshot() const { return snapshot_; }
+    const std::vector<Drawn>& drawn() const { return drawn_; }
 
   private:
     GlTexture texture_;
-    GLuint framebuffer_;
+    std::shared_ptr<Registry> registry_;
+    GLuint framebuffer_ = 0;
+    bool refused_ = false;
+    Color4 clearedTo_{0, 0, 0, 0};
+    std::vector<std::uint8_t> snapshot_;
+    std::vector<Drawn> drawn_;
 };
+
+GlTexture::~GlTexture() {
+    deleteName();
+    registry_->textures.erase(this);
+    for (GlSurface* surface : registry_->surfaces) surface->forget(this);
+}
 
 struct PixelBox {
     int x0, y0, x1, y1;  // half-open, bottom-left origin
@@ -183,7 +272,7 @@ class GlRenderer::Impl {
         float toPixelX = 1;         // canvas unit → pixel along each axis
         float toPixelY = 1;
         float projection[4] = {1, 1, 0, 0};
-        const GlSurface* surface = nullptr;  // null for the frame
+        GlSurface* surface = nullptr;  // null for the frame
         bool discard = false;                // a target we could not bind: draw nothing
         std::vector<PixelBox> clips;
     };
@@ -191,13 +280,108 @@ class GlRenderer::Impl {
     explicit Impl(const GlRendererDef& def) : canvas_(def.canvas) {}
 
     ~Impl() {
-        if (program_ != 0) glDeleteProgram(program_);
-        if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
-        if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+        deleteProgramAndBuffers();
         white_.reset();
     }
 
     bool init() {
+        if (!makeProgramAndBuffers()) return false;
+        const std::uint8_t white[4] = {255, 255, 255, 255};
+        white_ = createTexture(1, 1, white, GlTexture::Kind::Kept);
+        targets_.push_back(frameTarget(0, 0, {}));
+        applyState();
+        return glGetError() == GL_NO_ERROR;
+    }
+
+    // --- a lost context -------------------------------------------------------------------------------
+
+    bool lost() const { return registry_->lost; }
+
+    // The names of the old context went with it: forget them without a GL call, keep every object.
+    void loseContext() {
+        if (lost()) return;
+        runs_.clear();
+        vertices_.clear();
+        registry_->lost = true;
+        for (GlTexture* texture : registry_->textures) texture->deleteName();
+        for (GlSurface* surface : registry_->surfaces) surface->setFramebuffer(0, false);
+        program_ = vertexBuffer_ = indexBuffer_ = 0;
+        boundTexture_ = 0;
+        lastTexture_ = nullptr;
+        lastGlTexture_ = nullptr;
+    }
+
+    // With a fresh context current: programs, buffers, kept pictures and empty targets again. Pictures
+    // of the texture cache wait for refillTexture; the targets' pixels for redrawSurfaces.
+    bool restoreContext() {
+        if (!lost()) return true;
+        registry_->lost = false;
+        if (!makeProgramAndBuffers()) {
+            deleteProgramAndBuffers();
+            loseContext();
+            return false;
+        }
+        for (GlTexture* texture : registry_->textures) {
+            if (texture->kind() == GlTexture::Kind::Kept)
+                texture->setId(upload(texture->width(), texture->height(),
+                                      texture->kept.empty() ? nullptr : texture->kept.data()));
+        }
+        for (GlSurface* surface : registry_->surfaces)
+            if (surface->usable() && surface->width() > 0 && surface->height() > 0) makeStorage(*surface);
+        if (targets_.size() > 1) log(LogLevel::Error, kTag, "context restored inside a render target: it is ended");
+        targets_.assign(1, frameTarget(0, 0, {}));
+        frameDrawn_ = false;
+        applyState();
+        bindTarget(targets_.back());
+        if (const GLenum error = glGetError(); error != GL_NO_ERROR) {
+            log(LogLevel::Error, kTag, joined("the fresh context failed while the renderer was made again (GL error ",
+                                              error, ")"));
+            loseContext();
+            return false;
+        }
+        return true;
+    }
+
+    // Each target as it was: its clear colour or its kept pixels, then what was drawn into it since.
+    void redrawSurfaces() {
+        if (lost()) return;
+        replaying_ = true;
+        for (GlSurface* surface : registry_->surfaces) {
+            if (surface->framebuffer() == 0) continue;
+            flush();
+            if (!surface->snapshot().empty()) {
+                glBindTexture(GL_TEXTURE_2D, surface->glTexture().id());
+                boundTexture_ = surface->glTexture().id();
+                glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+                glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, surface->width(), surface->height(), GL_RGBA,
+                                GL_UNSIGNED_BYTE, surface->snapshot().data());
+            } else {
+                clearFramebuffer(surface->framebuffer(), surface->clearedTo());
+            }
+            beginSurface(*surface);
+            for (const Drawn& d : surface->drawn()) {
+                switch (d.kind) {
+                    case Drawn::Kind::Quad: drawQuad(d.quad); break;
+                    case Drawn::Kind::PushClip: pushClip(d.clip); break;
+                    case Drawn::Kind::PopClip: popClip(); break;
+                }
+            }
+            endSurface();
+        }
+        replaying_ = false;
+    }
+
+    // --- program and buffers --------------------------------------------------------------------------
+
+    void deleteProgramAndBuffers() {
+        if (lost()) return;
+        if (program_ != 0) glDeleteProgram(program_);
+        if (vertexBuffer_ != 0) glDeleteBuffers(1, &vertexBuffer_);
+        if (indexBuffer_ != 0) glDeleteBuffers(1, &indexBuffer_);
+        program_ = vertexBuffer_ = indexBuffer_ = 0;
+    }
+
+    bool makeProgramAndBuffers() {
         GLint boundFramebuffer = 0;
         glGetIntegerv(GL_FRAMEBUFFER_BINDING, &boundFramebuffer);
         frameFramebuffer_ = static_cast<GLuint>(boundFramebuffer);
@@ -245,38 +429,73 @@ class GlRenderer::Impl {
                      indices.data(), GL_STATIC_DRAW);
         glGenBuffers(1, &vertexBuffer_);
         vertices_.reserve(static_cast<std::size_t>(kMaxQuadsPerBatch) * 4);
-
-        const std::uint8_t white[4] = {255, 255, 255, 255};
-        white_ = createTexture(1, 1, white);
-
-        targets_.push_back(frameTarget(0, 0, {}));
-        applyState();
-        return glGetError() == GL_NO_ERROR;
+        return true;
     }
 
     // --- textures -------------------------------------------------------------------------------------
 
-    std::unique_ptr<GlTexture> createTexture(int width, int height, const std::uint8_t* rgba) {
-        if (width <= 0 || height <= 0)
-            return std::make_unique<GlTexture>(std::max(width, 0), std::max(height, 0), 0, false);
-        if (width > maxTextureSize_ || height > maxTextureSize_) {
-            log(LogLevel::Error, kTag,
-                joined("picture of ", width, " x ", height, " exceeds the largest texture (", maxTextureSize_,
-                       "): drawn as nothing"));
-            return std::make_unique<GlTexture>(width, height, 0, false);
-        }
+    std::unique_ptr<GlTexture> createTexture(int width, int height, const std::uint8_t* rgba, GlTexture::Kind kind) {
+        width = std::max(width, 0);
+        height = std::max(height, 0);
+        auto texture = std::make_unique<GlTexture>(registry_, width, height, kind);
+        if (!fits(width, height)) return texture;
+        if (kind == GlTexture::Kind::Kept && rgba != nullptr)
+            texture->kept.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+        if (!lost()) texture->setId(upload(width, height, rgba));
+        return texture;
+    }
+
+    // Whether a picture of this size can be a texture at all; a too large one is named once here.
+    bool fits(int width, int height) const {
+        if (width <= 0 || height <= 0) return false;
+        if (width <= maxTextureSize_ && height <= maxTextureSize_) return true;
+        log(LogLevel::Error, kTag,
+            joined("picture of ", width, " x ", height, " exceeds the largest texture (", maxTextureSize_,
+                   "): drawn as nothing"));
+        return false;
+    }
+
+    // A texture name holding the pixels (transparent when null), or 0 when it cannot be one.
+    GLuint upload(int width, int height, const std::uint8_t* rgba) {
+        if (width <= 0 || height <= 0 || width > maxTextureSize_ || height > maxTextureSize_) return 0;
         std::vector<std::uint8_t> zeros;
         if (rgba == nullptr) {
             zeros.assign(static_cast<std::size_t>(width) * height * 4, 0);
             rgba = zeros.data();
         }
-        return std::make_unique<GlTexture>(width, height, newTexture(width, height, rgba), false);
+        return newTexture(width, height, rgba);
+    }
+
+    void refillTexture(Texture& texture, const std::uint8_t* rgba) {
+        auto* gl = dynamic_cast<GlTexture*>(&texture);
+        if (gl == nullptr || gl->kind() == GlTexture::Kind::Surface || lost()) return;
+        if (gl->kind() == GlTexture::Kind::Kept && rgba != nullptr)
+            gl->kept.assign(rgba, rgba + static_cast<std::size_t>(gl->width()) * gl->height() * 4);
+        if (gl->id() == 0) {
+            gl->setId(upload(gl->width(), gl->height(), rgba));
+            return;
+        }
+        if (rgba == nullptr) return;
+        flush();
+        glBindTexture(GL_TEXTURE_2D, gl->id());
+        boundTexture_ = gl->id();
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width(), gl->height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+    }
+
+    void releaseTexture(Texture& texture) {
+        auto* gl = dynamic_cast<GlTexture*>(&texture);
+        if (gl == nullptr || gl->kind() == GlTexture::Kind::Surface || gl->id() == 0) return;
+        flush();  // a batched run may still name it
+        if (boundTexture_ == gl->id()) boundTexture_ = 0;
+        gl->deleteName();
     }
 
     // A bound texture name holding `rgba` (undefined contents when null), sampled linearly. Edge clamping
     // is what makes a texture rectangle that reaches past the picture repeat its edge; it is also the only
     // wrap mode ES 2 allows for pictures whose sizes are not powers of two.
     GLuint newTexture(int width, int height, const std::uint8_t* rgba) {
+        if (lost()) return 0;
         flush();
         GLuint id = 0;
         glGenTextures(1, &id);
@@ -294,38 +513,54 @@ class GlRenderer::Impl {
     std::unique_ptr<GlSurface> createSurface(int width, int height) {
         width = std::max(width, 0);
         height = std::max(height, 0);
+        auto surface = std::make_unique<GlSurface>(registry_, width, height);
         if (width == 0 || height == 0 || width > maxTextureSize_ || height > maxTextureSize_) {
             if (width != 0 && height != 0) {
                 log(LogLevel::Error, kTag,
                     joined("render target of ", width, " x ", height, " exceeds the largest texture (",
                            maxTextureSize_, "): it stays empty"));
             }
-            return std::make_unique<GlSurface>(width, height, 0, 0);
+            surface->refuse();
+            return surface;
         }
-        const GLuint texture = newTexture(width, height, nullptr);
+        if (!lost()) makeStorage(*surface);
+        return surface;
+    }
 
+    // The target's texture and framebuffer in the current context, fully transparent.
+    void makeStorage(GlSurface& surface) {
+        const int width = surface.width(), height = surface.height();
+        surface.glTexture().setId(newTexture(width, height, nullptr));
         GLuint framebuffer = 0;
         glGenFramebuffers(1, &framebuffer);
         glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture, 0);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface.glTexture().id(), 0);
         if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
             log(LogLevel::Error, kTag,
                 joined("render target of ", width, " x ", height, " refused by the driver: it stays empty"));
             glDeleteFramebuffers(1, &framebuffer);
-            framebuffer = 0;
+            surface.refuse();
         } else {
+            surface.setFramebuffer(framebuffer, true);
             // A new texture's contents are undefined in ES 2; a render target starts fully transparent.
-            glDisable(GL_SCISSOR_TEST);
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
+            clearFramebuffer(framebuffer, {0, 0, 0, 0});
         }
         bindTarget(targets_.back());
-        return std::make_unique<GlSurface>(width, height, texture, framebuffer);
+    }
+
+    // Targets hold premultiplied colour.
+    static void clearFramebuffer(GLuint framebuffer, Color4 color) {
+        glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+        glDisable(GL_SCISSOR_TEST);
+        const float a = std::clamp(color.a, 0.0f, 1.0f);
+        glClearColor(color.r * a, color.g * a, color.b * a, a);
+        glClear(GL_COLOR_BUFFER_BIT);
     }
 
     // --- frame and targets ----------------------------------------------------------------------------
 
     void beginFrame(int drawableWidth, int drawableHeight, const Rect& canvasArea) {
+        if (lost()) return;
         flush();
         if (targets_.size() > 1) {
             log(LogLevel::Error, kTag, "frame begun inside a render target: the target is ended first");
@@ -343,6 +578,7 @@ class GlRenderer::Impl {
     }
 
     void endFrame() {
+        if (lost()) return;
         flush();
         // A frame nobody presents (a headless run draws offscreen and never swaps) must still be
         // handed to the driver, or it keeps every frame's commands and vertex store until its own limit.
@@ -382,6 +618,7 @@ class GlRenderer::Impl {
             }
         }
         targets_.push_back(std::move(target));
+        if (lost()) return;
         applyState();
         bindTarget(targets_.back());
     }
@@ -392,41 +629,48 @@ class GlRenderer::Impl {
             log(LogLevel::Error, kTag, "render target ended that was never begun");
             return;
         }
+        // Between passes, so a pass is never split: a long history becomes a copy of the pixels.
+        if (GlSurface* surface = targets_.back().surface;
+            surface != nullptr && surface->drawn().size() >= kLongestKeptHistory && !lost() && !replaying_) {
+            surface->fold(readRaw(*surface));
+        }
         targets_.pop_back();
-        bindTarget(targets_.back());
+        if (!lost()) bindTarget(targets_.back());
     }
 
     void clearSurface(RenderSurface& surface, Color4 color) {
         auto* gl = dynamic_cast<GlSurface*>(&surface);
         if (gl == nullptr || !gl->usable()) return;
+        gl->cleared(color);
+        if (lost()) return;
         flush();
-        glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer());
-        glDisable(GL_SCISSOR_TEST);
-        // Targets hold premultiplied colour.
-        const float a = std::clamp(color.a, 0.0f, 1.0f);
-        glClearColor(color.r * a, color.g * a, color.b * a, a);
-        glClear(GL_COLOR_BUFFER_BIT);
+        clearFramebuffer(gl->framebuffer(), color);
         bindTarget(targets_.back());
     }
 
     std::vector<std::uint8_t> readPixels(RenderSurface& surface) {
         const std::size_t bytes = static_cast<std::size_t>(surface.width()) * surface.height() * 4;
         auto* gl = dynamic_cast<GlSurface*>(&surface);
-        if (gl == nullptr || !gl->usable()) return std::vector<std::uint8_t>(bytes, 0);
+        if (gl == nullptr || !gl->usable() || lost()) return std::vector<std::uint8_t>(bytes, 0);
+        return toStraightTopDown(readRaw(*gl), surface.width(), surface.height());
+    }
+
+    // As the framebuffer holds it: premultiplied, rows bottom-up.
+    std::vector<std::uint8_t> readRaw(const GlSurface& surface) {
         flush();
-        glBindFramebuffer(GL_FRAMEBUFFER, gl->framebuffer());
-        std::vector<std::uint8_t> raw(bytes);
+        glBindFramebuffer(GL_FRAMEBUFFER, surface.framebuffer());
+        std::vector<std::uint8_t> raw(static_cast<std::size_t>(surface.width()) * surface.height() * 4);
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, surface.width(), surface.height(), GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         bindTarget(targets_.back());
-        return toStraightTopDown(raw, surface.width(), surface.height());
+        return raw;
     }
 
     std::vector<std::uint8_t> readFrame(int& width, int& height) {
         const Target& frame = targets_.front();
         width = frameDrawn_ ? frame.width : 0;
         height = frameDrawn_ ? frame.height : 0;
-        if (width == 0 || height == 0) {
+        if (width == 0 || height == 0 || lost()) {
             width = height = 0;
             return {};
         }
@@ -454,7 +698,8 @@ class GlRenderer::Impl {
         if (box.y1 < box.y0) std::swap(box.y0, box.y1);
         if (!target.clips.empty()) box = intersect(box, target.clips.back());
         target.clips.push_back(box);
-        applyScissor(target);
+        keepDrawn(target, {Drawn::Kind::PushClip, {}, rect});
+        if (!lost()) applyScissor(target);
     }
 
     void popClip() {
@@ -465,7 +710,8 @@ class GlRenderer::Impl {
             return;
         }
         target.clips.pop_back();
-        applyScissor(target);
+        keepDrawn(target, {Drawn::Kind::PopClip, {}, {}});
+        if (!lost()) applyScissor(target);
     }
 
     // --- quads ----------------------------------------------------------------------------------------
@@ -482,12 +728,14 @@ class GlRenderer::Impl {
                     log(LogLevel::Error, kTag, "texture from another renderer: not drawn");
             }
             texture = lastGlTexture_;
-            if (texture == nullptr || texture->id() == 0) return;
+            if (texture == nullptr) return;
             if (target.surface != nullptr && texture == &target.surface->glTexture()) {
                 log(LogLevel::Error, kTag, "render target drawn into itself: not drawn");
                 return;
             }
         }
+        keepDrawn(target, {Drawn::Kind::Quad, quad, {}});
+        if (texture->id() == 0) return;  // an empty picture, one let go, or a lost context
         // A change of picture or blend starts a new run; the vertices of all runs go up together at the
         // next flush, so a scene that changes pictures often still uploads once per frame.
         if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
@@ -536,8 +784,18 @@ class GlRenderer::Impl {
         ++stats_.quads;
     }
 
+    // A target keeps what is drawn into it, to be drawn again after a lost context.
+    void keepDrawn(const Target& target, const Drawn& drawn) {
+        if (target.surface == nullptr || target.discard || replaying_) return;
+        target.surface->keep(drawn);
+    }
+
     void flush() {
-        if (runs_.empty()) return;
+        if (runs_.empty() || lost()) {
+            runs_.clear();
+            vertices_.clear();
+            return;
+        }
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
         // Replacing the whole store each time lets the driver hand out fresh memory instead of waiting
         // for the previous frame's draws to finish reading it.
@@ -604,6 +862,7 @@ class GlRenderer::Impl {
 
     // Someone else may have used the context (a text or video library): set everything we rely on.
     void applyState() {
+        if (lost()) return;
         glUseProgram(program_);
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_CULL_FACE);
@@ -650,6 +909,8 @@ class GlRenderer::Impl {
     }
 
     Size canvas_;
+    std::shared_ptr<Registry> registry_ = std::make_shared<Registry>();
+    bool replaying_ = false;  // drawing a target again: nothing is kept twice
     GLuint program_ = 0;
     GLint projectionUniform_ = -1;
     GLuint vertexBuffer_ = 0;
@@ -695,7 +956,29 @@ GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<Texture> GlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
-    return impl_->createTexture(width, height, rgba);
+    return impl_->createTexture(width, height, rgba, GlTexture::Kind::Kept);
+}
+std::unique_ptr<Texture> GlRenderer::createCachedTexture(int width, int height, const std::uint8_t* rgba) {
+    return impl_->createTexture(width, height, rgba, GlTexture::Kind::Cached);
+}
+void GlRenderer::refillTexture(Texture& texture, const std::uint8_t* rgba) {
+    impl_->refillTexture(texture, rgba);
+}
+void GlRenderer::releaseTexture(Texture& texture) {
+    impl_->releaseTexture(texture);
+}
+bool GlRenderer::isTextureResident(const Texture& texture) const {
+    const auto* gl = dynamic_cast<const GlTexture*>(&texture);
+    return gl != nullptr && gl->id() != 0;
+}
+void GlRenderer::loseContext() {
+    impl_->loseContext();
+}
+bool GlRenderer::restoreContext() {
+    return impl_->restoreContext();
+}
+void GlRenderer::redrawSurfaces() {
+    impl_->redrawSurfaces();
 }
 void GlRenderer::beginFrame(int drawableWidth, int drawableHeight) {
     const Size drawable{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};

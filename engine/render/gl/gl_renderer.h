@@ -13,6 +13,10 @@
 //     and a target drawn as a picture is blended as premultiplied, so a half-transparent edge looks the
 //     same on screen, in a target of a target and in a saved PNG. A target's picture is drawn the right
 //     way up with its texture rectangle measured from its top-left corner, like any picture.
+//   - A lost context (renderer.h): texture and target objects outlive their GL names; pictures made with
+//     createTexture keep a copy of their pixels, the texture cache's (createCachedTexture) do not; each
+//     target keeps what was drawn into it since its last clear (folded into a copy of its pixels after
+//     a few thousand quads) and draws it again in redrawSurfaces.
 // What it does not do: create the GL context (engine/platform/sdl does), load files, draw text (the
 // caller rasterises text into a texture), mipmaps or texture atlases.
 // Options: none; GlRendererDef holds the canvas size.
@@ -57,6 +61,10 @@ class GlRenderer final : public Renderer {
     GlRenderer& operator=(const GlRenderer&) = delete;
 
     std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t* rgba) override;
+    std::unique_ptr<Texture> createCachedTexture(int width, int height, const std::uint8_t* rgba) override;
+    void refillTexture(Texture& texture, const std::uint8_t* rgba) override;
+    void releaseTexture(Texture& texture) override;
+    bool isTextureResident(const Texture& texture) const override;
 
     void beginFrame(int drawableWidth, int drawableHeight) override;
     void beginLetterboxedFrame(int drawableWidth, int drawableHeight, const Rect& canvasArea) override;
@@ -72,6 +80,10 @@ class GlRenderer final : public Renderer {
     void clearSurface(RenderSurface& surface, Color4 color) override;
     std::vector<std::uint8_t> readPixels(RenderSurface& surface) override;
     std::vector<std::uint8_t> readFrame(int& width, int& height) override;
+
+    void loseContext() override;
+    bool restoreContext() override;
+    void redrawSurfaces() override;
 
     bool hasPixels() const override { return true; }
 
