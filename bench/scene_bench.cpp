@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
     // --- every picture of the game, cold: the game's decoding against libpng on one thread
     std::vector<std::vector<std::uint8_t>> files;
     for (const std::string& p : pictures)
-        if (const auto bytes = engine::Files::readAsset(p)) files.push_back(*bytes);
+        if (auto file = engine::Files::readAsset(p, engine::kPictureCap); file.bytes) files.push_back(std::move(*file.bytes));
     std::vector<double> gameWay, libpng;
     for (int r = 0; r < runs; ++r) {
         libpng.push_back(decodeAll(kDecoders[1], files));
