@@ -121,7 +121,7 @@ int main(int argc, char** argv) {
             }
         }
         std::vector<std::vector<std::uint8_t>> files;
-        for (const std::string& p : used) files.push_back(*engine::Files::readAsset(p));
+        for (const std::string& p : used) files.push_back(*engine::Files::readAsset(p, engine::kPictureCap).bytes);
         double bytes = 0;
         for (int r = 0; r < runs; ++r) {
             double began = seconds();

@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     }
     // A handler that hands work to another thread may still be writing: wait for the file to settle.
     p.runSeconds(1);
-    const auto saved = engine::Files::readFile(file);
+    const auto saved = engine::Files::read(file, engine::kPictureCap).bytes;
     const auto pixels = saved ? engine::decodePng(*saved) : std::nullopt;
     if (!pixels) {
         std::fprintf(stderr, "screenshot_bench: no readable screenshot at %s\n", file.c_str());

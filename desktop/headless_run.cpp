@@ -1,14 +1,14 @@
 #include "desktop/headless_run.h"
 
 #include <cstdio>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "desktop/pixels.h"
 #include "desktop/session.h"
 #include "desktop/stop_request.h"
 #include "engine/audio/sdl/sdl_audio.h"
 #include "engine/base/clock.h"
+#include "engine/base/files.h"
 #include "engine/platform/sdl/frame_pacer.h"
 #include "engine/platform/headless/headless_platform.h"
 #include "engine/platform/headless/script.h"
@@ -33,14 +33,17 @@ bool answerHostLine(host::RecordingHost& host, const std::vector<std::string>& w
     return false;
 }
 
-int runScript(const Options& options, bool window) {
+int runScript(const Options& options, bool window, const HostingApp* app) {
     // --- start-up ---------------------------------------------------------------------------------
     engine::ParsedScript script;
     if (!options.script.empty()) {
-        std::ifstream in(options.script);
-        std::stringstream text;
-        text << in.rdbuf();
-        script = engine::parseScript(text.str());
+        const engine::FileBytes file = engine::Files::read(options.script, engine::kScriptCap);
+        if (!file.bytes) {
+            std::fprintf(stderr, "%s: not read: %s\n", options.script.c_str(),
+                         file.refusal.empty() ? "there is no such file" : file.refusal.c_str());
+            return 2;
+        }
+        script = engine::parseScript(std::string_view(reinterpret_cast<const char*>(file.bytes->data()), file.bytes->size()));
         if (!script.ok()) {
             std::fprintf(stderr, "%s: %s\n", options.script.c_str(), script.error.c_str());
             return 2;
@@ -51,7 +54,7 @@ int runScript(const Options& options, bool window) {
 
     host::RecordingHost host;
     std::unique_ptr<engine::HeadlessPlatform> platform;
-    Session session(options, [&platform] { return platform ? platform->frame() : 0L; });
+    Session session(options, [&platform] { return platform ? platform->frame() : 0L; }, app);
 
     // Offscreen GL when the machine has it (Mesa's software GL does), so screenshots have pixels; a
     // demo's window.
@@ -88,14 +91,17 @@ int runScript(const Options& options, bool window) {
     engine::HeadlessPlatform* p = nullptr;
     platform = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessDef{
         .viewSize = window ? pixels->window->viewSize() : options.size,
-        .onHostCommand = [&host](const std::vector<std::string>& words) { return answerHostLine(host, words); },
+        .onHostCommand = app != nullptr ? app->answerHostLine
+                                        : [&host](const std::vector<std::string>& words) { return answerHostLine(host, words); },
         .onProblem = [](const std::string& problem) { std::fprintf(stderr, "script: %s\n", problem.c_str()); },
+        .shotFolder = options.shotFolder,
         .drawEveryFrame = !options.drawShotsOnly,
         .presentFrame = window ? std::function<bool()>(present) : nullptr,
         .stopRequested = &stopRequested,
     });
     p = platform.get();
-    if (engine::Trace* trace = session.trace())
+    // A hosting app's own methods write their host lines.
+    if (engine::Trace* trace = session.trace(); trace != nullptr && app == nullptr)
         host.setObserver([trace](const host::HostCall& call) {
             const std::string line = host::traceLine(call);
             trace->event("host", line.substr(line.find(' ') + 1));
@@ -111,7 +117,11 @@ int runScript(const Options& options, bool window) {
         if (engine::Trace* trace = session.trace()) trace->event("exit", std::to_string(status));
         p->noteExit(status);
     };
-    session.startGame(host);
+    if (!session.startGame(host, false)) {
+        runner.exitHandler = nullptr;
+        runner.reset();
+        return 1;
+    }
     if (window) runner.onViewResized(pixels->window->viewSize(), pixels->window->drawableSize());
     else if (runner.view()) runner.view()->setFrameSize(options.size);
     p->runFrames(1);  // the first scene starts running, so a script may open with a tap
@@ -128,8 +138,8 @@ int runScript(const Options& options, bool window) {
 
 }  // namespace
 
-int runHeadless(const Options& options) { return runScript(options, false); }
+int runHeadless(const Options& options, const HostingApp* app) { return runScript(options, false, app); }
 
-int runDemo(const Options& options) { return runScript(options, true); }
+int runDemo(const Options& options, const HostingApp* app) { return runScript(options, true, app); }
 
 }  // namespace desktop

@@ -47,6 +47,9 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--no-pixels", noPixels, "Headless without GL: faster, but `shot` saves nothing");
     app.add_flag("--draw-shots-only", o.drawShotsOnly,
                  "Headless: draw only the frames a `shot` saves; the same play, far faster on software GL");
+    app.add_option("--shot-folder", o.shotFolder,
+                   "Folder a script's `shot` files are saved under (default: the current folder); a shot's "
+                   "path is relative to it, without \"..\" and through no link");
     app.add_flag("--no-banner", noBanner, "Desktop host: no banner strip");
     app.add_flag("--no-interstitial", noInterstitial, "Desktop host: no full-screen card on the loading screen");
     try {

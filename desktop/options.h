@@ -26,6 +26,7 @@ struct Options {
     bool interstitial = true;
     bool pixels = true;  // headless: draw offscreen with GL so `shot` works
     bool drawShotsOnly = false;  // headless: draw only the frames a `shot` saves
+    std::string shotFolder;      // where a script's `shot` files land (the current folder when empty)
 };
 
 // Parses argv. On --help, or on a bad flag, prints what it has to say and returns the exit status

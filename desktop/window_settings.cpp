@@ -82,15 +82,17 @@ std::string formatWindowSettings(const WindowSettings& settings) {
 
 WindowSettings loadWindowSettings(const std::string& path) {
     if (path.empty()) return {};
-    const auto bytes = engine::Files::readFile(path);
+    const engine::FileBytes file = engine::Files::read(path, engine::kSettingsCap);
+    if (!file.refusal.empty())
+        engine::log(engine::LogLevel::Warn, "desktop", "the window settings " + path + " not read: " + file.refusal);
+    const auto& bytes = file.bytes;
     if (!bytes) return {};
     return parseWindowSettings(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
 }
 
 bool saveWindowSettings(const std::string& path, const WindowSettings& settings) {
     if (path.empty()) return false;
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ec);
+    engine::Files::makeFolders(std::filesystem::path(path).parent_path().string());
     const std::string text = formatWindowSettings(settings);
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
     if (engine::Files::writeAtomically(path, bytes)) return true;

@@ -10,10 +10,9 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
+#include "engine/base/files.h"
 #include "engine/platform/sdl/sdl_window.h"
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/ttf/ttf_font_rasterizer.h"
@@ -97,12 +96,10 @@ int main(int argc, char** argv) {
     }
 
     if (!replayPath.empty()) {
-        std::ifstream in(replayPath);
-        std::stringstream text;
-        text << in.rdbuf();
+        const engine::FileBytes file = engine::Files::read(replayPath, engine::kScriptCap);
         e2e::Round round;
-        std::string error;
-        if (!e2e::parseReplayFile(text.str(), round, error)) {
+        std::string error = "not read: " + (file.refusal.empty() ? "there is no such file" : file.refusal);
+        if (!file.bytes || !e2e::parseReplayFile(std::string(file.bytes->begin(), file.bytes->end()), round, error)) {
             std::fprintf(stderr, "%s: %s\n", replayPath.c_str(), error.c_str());
             return 2;
         }

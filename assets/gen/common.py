@@ -162,13 +162,17 @@ def cone_rim(d, n, c=ConeGeom(), back=False):
 
 
 class CupGeom:
-    """The treat cup, 212 x 178: rim ellipse 176 wide near the top, body tapering to the foot."""
+    """The treat cup, 212 x 178: rim ellipse 176 wide, body tapering to the foot.
+
+    The rim stands 132 above the foot, below the cream's base (133 up at the machine, 135 at the
+    decoration station): the toppings the decoration station puts 24 px above that base then sit on
+    the cream's dome, a finger's breadth clear of the lip, not on the lip."""
 
     def __init__(self, w=212, h=178, sw=4):
         self.w, self.h, self.sw = w, h, sw
         k = h / 178
         self.cx = w / 2
-        self.rim_y = h - 147 * k
+        self.rim_y = h - 132 * k
         self.rx, self.ry = 88 * w / 212, 15 * k
         self.bottom = h - 6 * k
         self.brx = 64 * w / 212
@@ -211,7 +215,7 @@ def cup_base(d, n, c=CupGeom()):
     des = CUP_DESIGNS[n]
     o = outlined(c.sw)
     return g(ellipse(c.cx, c.rim_y, c.rx, c.ry, fill=darken(des["body"], .3), **o),
-             ellipse(c.cx, c.rim_y + 3, c.rx - 10, c.ry - 5, fill=darken(des["body"], .45)),
+             ellipse(c.cx, c.rim_y + 3, c.rx - 10, c.ry - 5, fill=darken(des["body"], .15)),
              cup_front(d, n, c))
 
 

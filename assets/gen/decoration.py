@@ -197,16 +197,20 @@ def expression(n):
 
 
 def thumbnail(family, n):
-    """The list item: a card with the topping on it, 140 x 110."""
+    """The list item: a narrow card with the topping on it, clear of the list's scroll grip."""
     def draw(d):
+        inner = d.w - 14  # the card's inside
         if family == "expressions":
             d.add(card(d, 5, 5, d.w - 10, d.h - 10, "#ffd45c", sw=4))
-            d.add(circle(d.w / 2, d.h / 2 - 2, 40, fill=d.ball("#fff0c0", .3), **outlined(4)))
-            d.add(g(_expression(d, n), transform=f"translate({d.w / 2 - 36},{d.h / 2 - 32}) scale(.66)"))
+            r = inner / 2
+            d.add(circle(d.w / 2, d.h / 2 - 2, r, fill=d.ball("#fff0c0", .3), **outlined(3)))
+            k = .66 * r / 40
+            d.add(g(_expression(d, n), transform=f"translate({f(d.w / 2 - 36 * r / 40)},{f(d.h / 2 - 32 * r / 40)}) scale({f(k)})"))
             return
         drawer, colour = FAMILIES[family]
         d.add(card(d, 5, 5, d.w - 10, d.h - 10, colour, sw=4))
-        d.add(g(drawer(d, n), transform=f"translate({d.w / 2 - 45},{d.h / 2 - 47}) scale(.6)"))
+        k = inner / 150
+        d.add(g(drawer(d, n), transform=f"translate({f(d.w / 2 - 75 * k)},{f(d.h / 2 - 75 * k - 2)}) scale({f(k)})"))
     return draw
 
 

@@ -90,14 +90,11 @@ def hopper_front(d):
 
 
 def ice_basket(d):
+    """The basket alone: the two cubes are nodes of their own, so when they fall out it is empty."""
     u = d.up
     cx = d.w / 2
     d.add(shadow(cx, u(4), 80, 7))
     d.add(ellipse(cx, u(72), 86, 13, fill="#2f79b8", **outlined(4)))
-    rnd = random.Random(3)
-    for i in range(7):
-        x, y = 26 + i * 22, u(66 + (i % 2) * 8)
-        d.add(g(_cube(d, 0, 0, 34, 30), transform=f"translate({x},{y}) rotate({rnd.randint(-30, 30)})"))
     body = f"M{cx - 86},{u(72)} A86,13 0 0 0 {cx + 86},{u(72)} L{cx + 72},{u(6)} L{cx - 72},{u(6)} Z"
     d.add(path(body, fill=d.shade(BLUE, .25), **outlined(4)))
 
@@ -121,9 +118,16 @@ def _cube(d, cx, cy, w, h):
              rect(cx - w * .3, cy - h * .34, w * .25, h * .18, 3, fill=WHITE, opacity=.9))
 
 
+# Where each cube is drawn in its picture: both pictures fall to one point in the hopper at 0.7, so cube 1
+# sits on the left and cube 2 on the right, low enough to lie in the hopper's mouth below its far rim.
+CUBE_AT = {1: (34, 27), 2: (86, 27)}
+CUBE_SIZE = 38
+
+
 def ice_cube(k):
     def draw(d):
-        d.add(g(_cube(d, 0, 0, d.w - 8, d.h - 8), transform=f"translate({d.w / 2},{d.h / 2}) rotate({(-8, 10)[k - 1]})"))
+        x, y = CUBE_AT[k]
+        d.add(g(_cube(d, 0, 0, CUBE_SIZE, CUBE_SIZE * .9), transform=f"translate({x},{y}) rotate({(-8, 10)[k - 1]})"))
     return draw
 
 
@@ -226,14 +230,14 @@ def items_frame(d):
 def cone_item(n):
     def draw(d):
         d.add(card(d, 5, 5, d.w - 10, d.h - 10, "#ffb86b", sw=4))
-        d.add(g(cone_body(d, n, ConeGeom(w=56, h=92, sw=3.5)), transform=f"translate({d.w / 2 - 28},{16})"))
+        d.add(g(cone_body(d, n, ConeGeom(w=36, h=80, sw=3)), transform=f"translate({d.w / 2 - 18},{20})"))
     return draw
 
 
 def cup_item(n):
     def draw(d):
         d.add(card(d, 5, 5, d.w - 10, d.h - 10, "#7fd3ff", sw=4))
-        d.add(g(cup_base(d, n, CupGeom(w=96, h=80, sw=3.5)), transform=f"translate({d.w / 2 - 48},{20})"))
+        d.add(g(cup_base(d, n, CupGeom(w=42, h=48, sw=3)), transform=f"translate({d.w / 2 - 21},{36})"))
     return draw
 
 

@@ -179,8 +179,9 @@ def basket_front(d):
 
 def flavor_item(n):
     def draw(d):
-        # drawn smaller than the box and a little high: the box is the drag area, the fruit must land in the jar
-        d.add(fruit_icon(d, n, d.w / 2, d.h / 2 - 8, 100, sw=5))
+        # at the top of a tall box: resting in the jar the box's middle is at the jar's floor, where the
+        # sugar and the eggs lie, so the fruit is drawn on top of them and leaves them in sight
+        d.add(fruit_icon(d, n, d.w / 2, 48, 80, sw=5))
     return draw
 
 
@@ -198,7 +199,7 @@ def flavor_grid_button(n):
     def draw(d):
         full_h = d.h / SQUASH
         d.add(g(card(d, 6, 6, d.w - 12, full_h - 12, FRUITS[n]["fruit"], sw=5),
-                fruit_icon(d, n, d.w / 2, full_h / 2 + 2, 100, sw=5),
+                fruit_icon(d, n, d.w / 2, full_h / 2 + 2, min(100, d.w - 16), sw=4),
                 transform=f"scale(1,{SQUASH:.6f})"))
     return draw
 

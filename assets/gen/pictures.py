@@ -38,8 +38,12 @@ pic("main scene/bg.png", 960, 640, title.main_bg, FULL)
 pic("main scene/railing-3.png", 1720, 236, title.railing,
     "starts off-screen at x -877 and ends at x 346 with all six cones (children at x 600..1406) on screen")
 for n in range(1, 7):
-    pic(f"main scene/cone/{n}.png", 124, 176, title.title_cone(n), "cones 137 apart at the closest: at most 136 wide")
-pic("main scene/cart.png", 360, 420, title.cart, "drawn at 0.8: 288 x 336 on the right, over the cones")
+    pic(f"main scene/cone/{n}.png", 124, 176, title.title_cone(n),
+        "cones 137 apart at the closest: at most 136 wide; drawn in the top 106 px (y 146..252 on screen), "
+        "clear above the play button and the cart's counter")
+pic("main scene/cart.png", 360, 420, title.cart,
+    "drawn at 0.8: 288 x 336 on the right, over the cones: its counter below y 143, its parasol above y 258 and "
+    "its two poles between the cones")
 pic("main scene/title.png", 520, 240, title.title, "rocks +-10 degrees around (338, 332), clear of play at y 114")
 pic("main scene/play.png", 200, 72, title.play, "bottom edge at y 78 at scale 1, just above the two small buttons")
 pic("main scene/games-button.png", 108, 64, title.games_button, "115 from the rate button: at most 114 wide")
@@ -48,7 +52,8 @@ pic("main scene/rate-button.png", 108, 64, title.rate_button, "115 from the more
 # ---- loading screen and exit popup ----------------------------------------------------------------
 pic("loading scene/bg/1.png", 960, 640, title.loading_bg, FULL + "; the bar's track drawn at x 215..765, y 68..114")
 pic("loading scene/bar/1.png", 534, 28, title.bar, "left edge at x 223.4, grows to the right; centred under the caption")
-pic("loading scene/loading.png", 280, 54, title.loading_caption, "at (490, 131), above the bar")
+pic("loading scene/loading.png", 280, 80, title.loading_caption,
+    "at (490, 131): 80 high with the word in its top half, so it stands clear above the bar's track (y 72..112)")
 pic("loading scene/popup/bg.png", 960, 640, title.popup_bg,
     "full-screen overlay: its buttons at (312..650, 108..181) are in its own coordinates, so it is screen-sized")
 pic("loading scene/popup/yes.png", 140, 66, title.popup_button("#5ccf5a", "Yes", "yes"), "buttons 160 apart; 73 below 'more'")
@@ -72,12 +77,14 @@ pic(MIX + "flavor/basket.png", 304, 328, mixing.basket,
     "fall at screen (626, 403) over the juicer and (624, 226) inside the jar")
 pic(MIX + "flavor/front.png", 304, 328, mixing.basket_front, "same frame as the basket (child at its centre)")
 for n in range(1, 5):
-    pic(MIX + f"flavor/flavor/{n}.png", 140, 140, mixing.flavor_item(n), "swap family: the flavour item changes between the four")
+    pic(MIX + f"flavor/flavor/{n}.png", 140, 300, mixing.flavor_item(n),
+        "swap family; 140 wide like the drop's old box, 300 high with the fruit at its top: resting in the jar "
+        "(centre y 226) it lies above the three eggs and the sugar heap (y 187..273)")
 pic(MIX + "flavor/grid.png", 155, 330, mixing.flavor_grid,
     "at x 882 its right edge is 960; shown stretched 1.3 upwards (drawn squashed), so 330 high reaches y 10..439")
 for n in range(1, 5):
-    pic(MIX + f"flavor/grid/{n}.png", 150, 110, mixing.flavor_grid_button(n),
-        "at 0.9 in a list that is stretched 1.3: at most 156 wide, drawn squashed to look round")
+    pic(MIX + f"flavor/grid/{n}.png", 56, 110, mixing.flavor_grid_button(n),
+        "56 wide: at 0.9 its box ends short of the list's 44-wide scroll grip at the frame's right edge (screen x 912); in a list that is stretched 1.3, drawn squashed to look round")
 pic(MIX + "suger/1.png", 80, 126, mixing.sugar_packet(False),
     "swap family with 2.png; tipped by 90 at (537, 408) its cut corner pours over the jar at x 606")
 pic(MIX + "suger/2.png", 80, 126, mixing.sugar_packet(True), "swap family with 1.png")
@@ -148,10 +155,13 @@ pic(PRE + "machine/1.png", 96, 44, machine.machine_head, "the dispenser head at 
 pic(PRE + "machine/handle.png", 34, 110, machine.handle, "turns about its bottom centre (459, 316); tapped at y 316..426")
 pic(PRE + "machine/front.png", 120, 64, machine.hopper_front,
     "used twice, at (656, 338) and (671, 290); the first is the ice basket's drop target")
-pic(PRE + "machine/ice cubes/basket.png", 181, 110, machine.ice_basket, "its rim child sits at x 90.4: 181 wide")
+pic(PRE + "machine/ice cubes/basket.png", 181, 110, machine.ice_basket,
+    "its rim child sits at x 90.4: 181 wide; no ice of its own, so it is empty once the cubes fall")
 pic(PRE + "machine/ice cubes/front.png", 181, 64, machine.ice_basket_front, "at (90.4, 37) in the basket: its bottom edge")
-pic(PRE + "machine/ice cubes/1.png", 58, 54, machine.ice_cube(1), "cubes at (63, 63) and (117, 64) in the basket")
-pic(PRE + "machine/ice cubes/2.png", 58, 54, machine.ice_cube(2), "as 1.png")
+pic(PRE + "machine/ice cubes/1.png", 120, 80, machine.ice_cube(1),
+    "cubes at (63, 63) and (117, 64) in the basket both fall to (658, 373) at 0.7: cube 1 drawn left, cube 2 right, "
+    "so in the hopper's mouth (x 600..732, y 366..406) they are two")
+pic(PRE + "machine/ice cubes/2.png", 120, 80, machine.ice_cube(2), "as 1.png")
 pic(PRE + "bowl/bowl.png", 140, 110, machine.pouring_bowl, "children at x 68..73: 140 wide; only shown tipped by 70")
 pic(PRE + "bowl/front.png", 132, 74, machine.pouring_bowl_front, "at (67.6, 59) in the bowl")
 for n in range(1, 5):
@@ -163,18 +173,21 @@ pic(PRE + "cone-rack.png", 180, 290, machine.cone_rack, "x 737..917, y 23..313, 
 pic(PRE + "grid.png", 420, 230, machine.choice_panel, "behind the cone and cup icons at x 308 and 543")
 pic(PRE + "cone'.png", 130, 150, machine.cone_icon, "icons 235 apart on the panel")
 pic(PRE + "cup.png", 130, 150, machine.cup_icon, "as the cone icon")
-pic(PRE + "grid items/grid.png", 104, 460, machine.items_frame,
-    "at x 52 its left edge is the screen's; the lists' window (height 370) and content (height 550 and 660) follow from it")
+pic(PRE + "grid items/grid.png", 144, 460, machine.items_frame,
+    "centred at x 52 (its square side off the screen's left edge), 144 wide so that the lists' frames (x -90..110) "
+    "end, with their scroll grips, inside its border; the lists' window (height 370) and content (height 550 and "
+    "660) follow from its height")
 for n in range(1, 5):
-    pic(PRE + f"grid items/cone/{n}.png", 120, 120, machine.cone_item(n),
-        "at 0.9 centred at screen x 59: at most 130 wide to stay on screen; four stacked 20 apart fit 550")
-    pic(PRE + f"grid items/cup/{n}.png", 120, 120, machine.cup_item(n), "as the cone items")
+    pic(PRE + f"grid items/cone/{n}.png", 56, 120, machine.cone_item(n),
+        "56 wide: at 0.9 its box ends short of the list's 44-wide scroll grip at the frame's right edge (screen x 66), centred at screen x 39; four stacked 20 apart fit 550")
+    pic(PRE + f"grid items/cup/{n}.png", 56, 120, machine.cup_item(n), "as the cone items")
 for n in range(1, 5):
     pic(PRE + f"cup n cones/cone/{n}.png", 102, 170, machine.cone(n),
         "swap family; the cream's child point (51.5, 141) is the top centre, the front (50.7, 85) the centre")
 for n in range(1, 5):
     pic(PRE + f"cup n cones/cup/{n}.png", 212, 178, machine.cup(n),
-        "swap family; the cream's child point (104, 129) and the front (106.5, 89) set the width and height")
+        "swap family; the cream's child point (104, 129) and the front (106.5, 89) set the width and height; "
+        "the rim 132 up, under the cream's base, so the decoration station's toppings land on the cream")
 pic(PRE + "material/1.png", 60, 60, machine.material(1), "swap pair with 2.png")
 pic(PRE + "material/2.png", 60, 60, machine.material(2), "swap pair with 1.png")
 for n in range(1, 5):
@@ -203,12 +216,12 @@ for family in ("biscuits", "bunties", "dry fruits", "jellys"):
         pic(DEC + f"{family}/{n}.png", 150, 150, decoration.topping(family, n),
             "swap family; shown at 0.3 (45 px) on the cream")
     for n in range(1, 6):
-        pic(DEC + f"{family}/grid/{n}.png", 140, 110, decoration.thumbnail(family, n),
-            "at 0.9: at most 156 wide; five stacked 20 apart (64 + 4 x 119 + 50 = 590) fit the content height 620")
+        pic(DEC + f"{family}/grid/{n}.png", 56, 110, decoration.thumbnail(family, n),
+            "56 wide: at 0.9 its box ends short of the list's 44-wide scroll grip at the frame's right edge (screen x 900); five stacked 20 apart (64 + 4 x 119 + 50 = 590) fit the content height 620")
 for n in range(1, 6):
     pic(DEC + f"expressions/{n}.png", 110, 90, decoration.expression(n), "swap family; shown at 0.5 on the cone or the cup")
 for n in range(1, 6):
-    pic(DEC + f"expressions/grid/{n}.png", 140, 110, decoration.thumbnail("expressions", n), "as the other thumbnails")
+    pic(DEC + f"expressions/grid/{n}.png", 56, 110, decoration.thumbnail("expressions", n), "as the other thumbnails")
 
 # ---- eating table ---------------------------------------------------------------------------------
 EAT = "eating scene/"

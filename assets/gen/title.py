@@ -79,44 +79,57 @@ TITLE_CONES = {
 }
 
 
+CONE_SCALE = .6  # the drawing's share of its picture: it fills the top 106 px, the rest stays clear
+
+
 def title_cone(n):
+    """A treat on the railing, drawn in the top of its picture: at the railing's resting place that is
+    y 146..252, above the play button and the cart's counter, below the parasol."""
     def draw(d):
         look = TITLE_CONES[n]
-        geom = ConeGeom(w=84, h=112, sw=4)
-        d.add(g(cone_body(d, 1 if n % 2 else 2, geom), transform=f"translate(20,{d.h - 114})"))
+        sw = 4 / CONE_SCALE  # outlines 4 px on screen like every other picture
+        parts = []
+        geom = ConeGeom(w=84, h=112, sw=sw)
+        parts.append(g(cone_body(d, 1 if n % 2 else 2, geom), transform=f"translate(20,{d.h - 114})"))
         cx = d.w / 2
         scoops = look["scoops"]
         if len(scoops) == 1:
-            d.add(scoop(d, cx, 70, 50, 40, scoops[0]))
+            parts.append(scoop(d, cx, 70, 50, 40, scoops[0], sw=sw))
             top_y = 32
         else:
-            d.add(scoop(d, cx, 84, 48, 34, scoops[0]))
-            d.add(scoop(d, cx, 46, 42, 32, scoops[1]))
+            parts.append(scoop(d, cx, 84, 48, 34, scoops[0], sw=sw))
+            parts.append(scoop(d, cx, 46, 42, 32, scoops[1], sw=sw))
             top_y = 16
         t = look["top"]
         if t == "cherry":
-            d.add(path(f"M{f(cx)},{f(top_y + 2)} Q{f(cx + 4)},{f(top_y - 12)} {f(cx + 14)},{f(top_y - 14)}",
-                       fill="none", stroke="#6b3d25", stroke_width=3))
-            d.add(circle(cx, top_y + 6, 11, fill=d.ball("#e0304a", .45), **outlined(3)))
+            parts.append(path(f"M{f(cx)},{f(top_y + 2)} Q{f(cx + 4)},{f(top_y - 12)} {f(cx + 14)},{f(top_y - 14)}",
+                              fill="none", stroke="#6b3d25", stroke_width=4))
+            parts.append(circle(cx, top_y + 6, 11, fill=d.ball("#e0304a", .45), **outlined(4)))
         elif t == "sprinkles":
             for i in range(9):
                 x, y = cx - 30 + (i * 23) % 60, 50 + (i * 17) % 30
-                d.add(rect(x, y, 10, 4, 2, fill=SPRINKLE_COLOURS[i % 6], transform=f"rotate({i * 40} {x + 5} {y + 2})"))
+                parts.append(rect(x, y, 10, 4, 2, fill=SPRINKLE_COLOURS[i % 6],
+                                  transform=f"rotate({i * 40} {x + 5} {y + 2})"))
         elif t == "chips":
             for i in range(7):
                 x, y = cx - 28 + (i * 19) % 56, 48 + (i * 13) % 34
-                d.add(ellipse(x, y, 5, 4, fill=CHOC))
+                parts.append(ellipse(x, y, 5, 4, fill=CHOC))
         elif t == "wafer":
-            d.add(rect(cx + 6, 6, 16, 44, 4, fill=d.shade(WAFFLE, .2), transform=f"rotate(20 {cx + 14} 28)", **outlined(3)))
+            parts.append(rect(cx + 6, 6, 16, 44, 4, fill=d.shade(WAFFLE, .2), transform=f"rotate(20 {cx + 14} 28)",
+                              **outlined(4)))
+        d.add(g(*parts, transform=f"translate({f(d.w * (1 - CONE_SCALE) / 2)},2) scale({CONE_SCALE})"))
     return draw
 
 
 def cart(d):
-    """The ice-cream cart: striped parasol, a counter box with a cone sign, two wheels."""
+    """The ice-cream cart: a striped parasol on two poles over a low counter box with a cone sign, two
+    wheels. Between the parasol (down to y 258 on screen) and the counter (up to y 143) the railing's
+    treats show; the poles stand at screen x 680 and 824, in the gaps between cones 3, 2 and 1."""
     o = outlined(5)
     cx = d.w / 2
     d.add(shadow(cx, 404, 150, 14, .2))
-    d.add(rect(cx - 5, 60, 10, 160, 4, fill="#c0c0d0", **o))
+    for px in (90, 270):
+        d.add(rect(px - 4, 110, 8, 180, 4, fill="#c0c0d0", **outlined(4)))
     umbrella = f"M{cx - 170},120 Q{cx - 150},14 {cx},10 Q{cx + 150},14 {cx + 170},120 Z"
     d.add(path(umbrella, fill=PINK, **o))
     clip = d.clip(path(umbrella))
@@ -128,25 +141,26 @@ def cart(d):
         d.add(path(f"M{x},120 Q{x + 17},140 {x + 34},120", fill=PINK if i % 2 == 0 else WHITE, **outlined(4)))
         d.add(path(f"M{x + 34},120 Q{x + 51},140 {x + 68},120", fill=WHITE if i % 2 == 0 else PINK, **outlined(4)))
     d.add(circle(cx, 8, 10, fill=YELLOW, **outlined(4)))
-    # the box
-    d.add(rect(cx - 150, 200, 300, 40, 14, fill=d.shade("#a0e4ff", .2), **o))
-    d.add(rect(cx - 160, 236, 320, 120, 18, fill=d.shade("#ffffff", .12), **o))
+    # the counter box, low enough for the treats behind it to show
+    d.add(rect(cx - 150, 286, 300, 22, 10, fill=d.shade("#a0e4ff", .2), **o))
+    d.add(rect(cx - 160, 304, 320, 72, 16, fill=d.shade("#ffffff", .12), **o))
     for i in range(6):
-        d.add(rect(cx - 150 + i * 52, 330, 26, 20, 6, fill=[PINK, "#7fd3ff", YELLOW][i % 3]))
-    d.add(circle(cx, 282, 36, fill=d.ball("#ffe1ec", .3), **outlined(4)))
-    d.add(g(cone_body(d, 1, ConeGeom(w=34, h=50, sw=3)), transform=f"translate({cx - 17},{276})"))
-    d.add(scoop(d, cx, 272, 20, 16, "#ff9db4", sw=3))
+        d.add(rect(cx - 150 + i * 52, 356, 26, 12, 5, fill=[PINK, "#7fd3ff", YELLOW][i % 3]))
+    d.add(circle(cx, 332, 24, fill=d.ball("#ffe1ec", .3), **outlined(4)))
+    d.add(g(cone_body(d, 1, ConeGeom(w=24, h=34, sw=3)), transform=f"translate({cx - 12},{328})"))
+    d.add(scoop(d, cx, 326, 14, 11, "#ff9db4", sw=3))
     for wx in (cx - 100, cx + 100):
-        d.add(circle(wx, 372, 36, fill=d.ball("#5b5b72", .3), **o))
-        d.add(circle(wx, 372, 14, fill="#d8d8e8", **outlined(4)))
-    d.add(rect(cx + 150, 250, 40, 12, 6, fill="#c0c0d0", **outlined(4)))
+        d.add(circle(wx, 382, 26, fill=d.ball("#5b5b72", .3), **o))
+        d.add(circle(wx, 382, 10, fill="#d8d8e8", **outlined(4)))
+    d.add(rect(cx + 150, 318, 36, 12, 6, fill="#c0c0d0", **outlined(4)))
 
 
 def title(d):
-    d.add(g(text(262, 108, "Frosty", 104, fill=WHITE, sw=22, letter_spacing=2),
-            text(262, 108, "Frosty", 104, fill=d.lin([(0, "#9fe3ff"), (1, "#3c9ee8")]), sw=12, letter_spacing=2)))
-    d.add(g(text(262, 206, "Treat Stand", 70, fill=WHITE, sw=20),
-            text(262, 206, "Treat Stand", 70, fill=d.lin([(0, "#ffb1d2"), (1, "#ff5c9a")]), sw=11)))
+    # the words sit high in the picture: at rest "Treat Stand" ends above the railing's treats (y 252)
+    d.add(g(text(262, 98, "Frosty", 104, fill=WHITE, sw=22, letter_spacing=2),
+            text(262, 98, "Frosty", 104, fill=d.lin([(0, "#9fe3ff"), (1, "#3c9ee8")]), sw=12, letter_spacing=2)))
+    d.add(g(text(262, 192, "Treat Stand", 70, fill=WHITE, sw=20),
+            text(262, 192, "Treat Stand", 70, fill=d.lin([(0, "#ffb1d2"), (1, "#ff5c9a")]), sw=11)))
     for x, y, c in ((36, 40, YELLOW), (488, 36, PINK), (500, 150, "#7fd3ff"), (24, 170, YELLOW)):
         d.add(path(round_star(x, y, 18, 8), fill=c, **outlined(3)))
 
@@ -217,7 +231,9 @@ def bar(d):
 
 
 def loading_caption(d):
-    d.add(text(d.w / 2, 42, "Loading...", 44, fill=WHITE, sw=9))
+    """The word sits in the picture's top half: the picture's middle is at the caption's place, 20 above
+    the bar's track, and the word must not touch the track."""
+    d.add(text(d.w / 2, 40, "Loading...", 44, fill=WHITE, sw=9))
 
 
 # ---- exit popup (a full-screen overlay: the buttons are placed in its coordinates) ------------

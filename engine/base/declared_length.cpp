@@ -1,11 +1,8 @@
 #include "engine/base/declared_length.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <filesystem>
 
-#include "engine/base/files.h"
 
 namespace engine {
 namespace {
@@ -74,15 +71,9 @@ std::optional<std::uint64_t> declaredLength(std::span<const std::uint8_t> head) 
     return mp3Length(head);
 }
 
-std::optional<std::uint64_t> cutShortFrom(const std::string& path) {
-    const Files::Handle file = Files::openForReading(path);
-    if (!file) return std::nullopt;
-    std::array<std::uint8_t, kHead> head{};
-    const std::size_t got = std::fread(head.data(), 1, head.size(), file.get());
-    const auto declared = declaredLength(std::span(head.data(), got));
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!declared || ec || size >= *declared) return std::nullopt;
+std::optional<std::uint64_t> cutShort(std::span<const std::uint8_t> file) {
+    const auto declared = declaredLength(file.first(std::min(file.size(), kHead)));
+    if (!declared || file.size() >= *declared) return std::nullopt;
     return declared;
 }
 

@@ -10,14 +10,13 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 
 namespace engine {
 
 // From the first bytes of a file (4 KiB is plenty).
 std::optional<std::uint64_t> declaredLength(std::span<const std::uint8_t> head);
 
-// The length the file at `path` declares, when the file is shorter than that; otherwise nothing.
-std::optional<std::uint64_t> cutShortFrom(const std::string& path);
+// The length a whole file's bytes declare, when they are fewer than that; otherwise nothing.
+std::optional<std::uint64_t> cutShort(std::span<const std::uint8_t> file);
 
 }  // namespace engine

@@ -25,8 +25,9 @@
 namespace engine {
 
 struct Decoded {
-    enum class Outcome { Pixels, Missing, Unreadable } outcome = Outcome::Unreadable;
+    enum class Outcome { Pixels, Missing, Refused, Unreadable } outcome = Outcome::Unreadable;
     Image image;
+    std::string refusal;  // Refused: why the file was not read
 };
 
 // One picture to decode. Only the workers and wait() touch `done` and `result` (under the lock).

@@ -42,10 +42,35 @@ TextureCache::~TextureCache() {
 }
 
 Decoded TextureCache::decodeFile(const std::string& path, std::optional<std::vector<std::uint8_t>> bytes) {
-    if (!bytes) bytes = Files::readAsset(path);
-    if (!bytes) return {Decoded::Outcome::Missing, {}};
-    if (auto image = decodePng(*bytes)) return {Decoded::Outcome::Pixels, std::move(*image)};
-    return {Decoded::Outcome::Unreadable, {}};
+    if (!bytes) {
+        FileBytes file = Files::readAsset(path, kPictureCap);
+        if (!file.bytes && !file.refusal.empty()) return {Decoded::Outcome::Refused, {}, std::move(file.refusal)};
+        bytes = std::move(file.bytes);
+    }
+    if (!bytes) return {Decoded::Outcome::Missing, {}, {}};
+    if (auto image = decodePng(*bytes)) return {Decoded::Outcome::Pixels, std::move(*image), {}};
+    return {Decoded::Outcome::Unreadable, {}, {}};
+}
+
+// On the game thread: the file's bytes, or nothing after its one log line.
+std::optional<std::vector<std::uint8_t>> TextureCache::readPicture(const std::string& path) {
+    FileBytes file = Files::readAsset(path, kPictureCap);
+    if (!file.bytes) logProblem(path, file.refusal.empty() ? Decoded{Decoded::Outcome::Missing, {}, {}}
+                                                           : Decoded{Decoded::Outcome::Refused, {}, file.refusal});
+    return std::move(file.bytes);
+}
+
+void TextureCache::logProblem(const std::string& path, const Decoded& decoded) {
+    switch (decoded.outcome) {
+        case Decoded::Outcome::Missing: log(LogLevel::Warn, kTag, "missing picture \"" + path + "\""); break;
+        case Decoded::Outcome::Refused:
+            log(LogLevel::Warn, kTag, "picture \"" + path + "\" not read: " + decoded.refusal);
+            break;
+        case Decoded::Outcome::Unreadable:
+            log(LogLevel::Warn, kTag, "unreadable picture \"" + path + "\"");
+            break;
+        case Decoded::Outcome::Pixels: break;
+    }
 }
 
 std::int64_t TextureCache::bytesOf(const Texture& texture) {
@@ -79,8 +104,7 @@ const Texture* TextureCache::find(Entry& entry) {
 
     if (entry.job) {
         take(entry, true);  // decoding ahead already: its result has the size
-    } else if (auto bytes = Files::readAsset(path); !bytes) {
-        log(LogLevel::Warn, kTag, "missing picture \"" + path + "\"");
+    } else if (auto bytes = readPicture(path); !bytes) {
         entry.failed = true;
     } else if (const auto size = checkPng(*bytes); !size) {
         log(LogLevel::Warn, kTag, "unreadable picture \"" + path + "\"");
@@ -99,12 +123,11 @@ const Texture* TextureCache::find(Entry& entry) {
 
 // A renderer without pixels: the file is checked and its size read, nothing decoded.
 const Texture* TextureCache::getSizeOnly(Entry& entry) {
-    if (const auto bytes = Files::readAsset(entry.path); !bytes) {
-        log(LogLevel::Warn, kTag, "missing picture \"" + entry.path + "\"");
-    } else if (const auto size = checkPng(*bytes)) {
-        entry.texture = renderer_.createTexture(size->width, size->height, nullptr);
-    } else {
-        log(LogLevel::Warn, kTag, "unreadable picture \"" + entry.path + "\"");
+    if (const auto bytes = readPicture(entry.path)) {
+        if (const auto size = checkPng(*bytes))
+            entry.texture = renderer_.createTexture(size->width, size->height, nullptr);
+        else
+            log(LogLevel::Warn, kTag, "unreadable picture \"" + entry.path + "\"");
     }
     if (!entry.texture) entry.texture = std::make_unique<Texture>(0, 0);
     return entry.texture.get();
@@ -169,9 +192,7 @@ void TextureCache::take(Entry& entry, bool wait) {
         }
         decoded.outcome = Decoded::Outcome::Unreadable;  // the file changed under us
     }
-    log(LogLevel::Warn, kTag,
-        std::string(decoded.outcome == Decoded::Outcome::Missing ? "missing" : "unreadable") + " picture \"" +
-            entry.path + "\"");
+    logProblem(entry.path, decoded);
     entry.failed = true;
     if (!entry.texture) {
         entry.texture = std::make_unique<Texture>(0, 0);

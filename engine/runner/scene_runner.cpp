@@ -20,8 +20,7 @@ void SceneRunner::setServices(const Services& services) {
     Renderer* renderer = services.renderer ? services.renderer : &nullRenderer_;
     if (renderer != renderer_) {
         graphicsLost_ = false;
-        transitionSurfaces_[0].reset();
-        transitionSurfaces_[1].reset();
+        transitionSurface_.reset();
         renderer_ = renderer;
         textures_.reset();  // its workers stop before the new cache starts its own
         textures_ = std::make_unique<TextureCache>(*renderer_);
@@ -188,61 +187,61 @@ void SceneRunner::drawScene(Scene& scene) {
     scene.visit(ctx, Affine{});
 }
 
+// Only what shows is drawn, and straight onto the frame where it can be: the fade through black draws
+// the one scene it shows under a black veil, the cross-fade and the wipe draw the incoming scene
+// directly and lay the outgoing one over it — through the one reused target when it must fade as a
+// whole, clipped to its part of the frame when it is cut away. Each scene lands on opaque black either
+// way, as it did in a target of its own.
 void SceneRunner::drawTransition(DrawContext& ctx) {
     const Size canvas = visibleSize();
-    const int w = static_cast<int>(canvas.width), h = static_cast<int>(canvas.height);
-    for (auto& surface : transitionSurfaces_)
-        if (!surface || surface->width() != w || surface->height() != h) surface = renderer_->createSurface(w, h);
-    Scene* scenes[2] = {outgoing_.get(), running_.get()};
-    for (int i = 0; i < 2; ++i) {
-        renderer_->beginSurface(*transitionSurfaces_[i]);
-        renderer_->clearSurface(*transitionSurfaces_[i], {0, 0, 0, 1});
-        scenes[i]->visit(ctx, Affine{});
-        renderer_->endSurface();
-    }
     const float t = transition_.duration > 0
                         ? std::clamp(static_cast<float>(transitionElapsed_ / transition_.duration), 0.0f, 1.0f)
                         : 1.0f;
-    // A full-canvas picture of one scene, showing rows [y0, y1) of it.
-    auto picture = [&](int index, float alpha, float y0, float y1) {
+    const auto cover = [&](float y0, float y1) {
         Quad q;
-        q.texture = transitionSurfaces_[index]->texture();
         q.corners[0] = {0, y0};
         q.corners[1] = {canvas.width, y0};
         q.corners[2] = {canvas.width, y1};
         q.corners[3] = {0, y1};
-        q.textureRect = {{0, canvas.height - y1}, {canvas.width, y1 - y0}};
-        q.color = {1, 1, 1, alpha};
-        renderer_->drawQuad(q);
+        return q;
     };
-    auto black = [&](float alpha) {
-        Quad q;
-        q.corners[0] = {0, 0};
-        q.corners[1] = {canvas.width, 0};
-        q.corners[2] = {canvas.width, canvas.height};
-        q.corners[3] = {0, canvas.height};
+    const auto black = [&](float alpha, float y1) {
+        Quad q = cover(0, y1);
         q.color = {0, 0, 0, alpha};
         renderer_->drawQuad(q);
     };
     switch (transition_.kind) {
-        case TransitionKind::CrossFade:  // the old scene fades out over the new one
-            picture(1, 1, 0, canvas.height);
-            picture(0, 1 - t, 0, canvas.height);
+        case TransitionKind::CrossFade: {  // the old scene fades out over the new one
+            running_->visit(ctx, Affine{});
+            const int w = static_cast<int>(canvas.width), h = static_cast<int>(canvas.height);
+            if (!transitionSurface_ || transitionSurface_->width() != w || transitionSurface_->height() != h)
+                transitionSurface_ = renderer_->createSurface(w, h);
+            renderer_->beginSurface(*transitionSurface_);
+            renderer_->clearSurface(*transitionSurface_, {0, 0, 0, 1});
+            outgoing_->visit(ctx, Affine{});
+            renderer_->endSurface();
+            Quad q = cover(0, canvas.height);
+            q.texture = transitionSurface_->texture();
+            q.textureRect = {{0, 0}, canvas};
+            q.color = {1, 1, 1, 1 - t};
+            renderer_->drawQuad(q);
             break;
+        }
         case TransitionKind::VerticalWipe:  // the old picture is cut away from the top, the new one beneath
-            picture(1, 1, 0, canvas.height);
-            if (t < 1) picture(0, 1, 0, canvas.height * (1 - t));
-            break;
-        case TransitionKind::FadeThroughBlack:  // the first half fades out to black, the second half in
-            if (t < 0.5f) {
-                picture(0, 1, 0, canvas.height);
-                black(t * 2);
-            } else {
-                picture(1, 1, 0, canvas.height);
-                black((1 - t) * 2);
+            running_->visit(ctx, Affine{});
+            if (t < 1) {
+                const float top = canvas.height * (1 - t);
+                renderer_->pushClip({{0, 0}, {canvas.width, top}});
+                black(1, top);
+                outgoing_->visit(ctx, Affine{});
+                renderer_->popClip();
             }
             break;
-        case TransitionKind::None: picture(1, 1, 0, canvas.height); break;
+        case TransitionKind::FadeThroughBlack:  // the first half fades out to black, the second half in
+            (t < 0.5f ? outgoing_ : running_)->visit(ctx, Affine{});
+            black(t < 0.5f ? t * 2 : (1 - t) * 2, canvas.height);
+            break;
+        case TransitionKind::None: running_->visit(ctx, Affine{}); break;
     }
 }
 

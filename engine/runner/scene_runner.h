@@ -174,7 +174,8 @@ private:
     Transition pendingTransition_;
     Transition transition_;
     double transitionElapsed_ = 0;
-    std::unique_ptr<RenderSurface> transitionSurfaces_[2];
+    // The outgoing scene of a cross-fade, made once per canvas size and kept for the next change.
+    std::unique_ptr<RenderSurface> transitionSurface_;
 
     float animationInterval_ = 1.0f / 60;
     bool paused_ = false;

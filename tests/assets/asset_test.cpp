@@ -484,7 +484,8 @@ std::vector<LayoutCase> layoutCases() {
          placed(ps + "machine/front.png", 655.77466, 337.9999)},
         {"the bowl at rest misses the machine's opening", placed(fs_ + "bowl/1.png", 124.22542, 107.00009),
          Relation::Misses, empty50(668.45197, 363.00003)},
-        {"the design lists' frame stays on screen", itemsFrame, Relation::Inside, kScreen},
+        // its square side may pass the screen's left edge; the rounded one stays on screen
+        {"the design lists' frame stays on screen", itemsFrame, Relation::Inside, {-30, 0, 960, 640}},
         {"the design items stay on screen",
          placed(cones[0], itemsFrame.x0 - 70.70419 + 129.6, 300, .9, .9),
          Relation::Inside,
@@ -516,6 +517,27 @@ std::vector<LayoutCase> layoutCases() {
         {"the open home button stays clear of the toggle", inToggle("eating scene/4.png", 47.312332, -58),
          Relation::Misses, toggle},
     };
+    // Every list keeps its items' boxes out of its scroll grip (44 wide at the right edge of its 200-wide
+    // frame), since the stations pick items by their boxes when a touch begins: a drag on the grip
+    // only scrolls. Items stand at x 1% of the screen's width + 120 in the list, at 0.9.
+    const auto clearOfTheGrip = [&cases](const char* what, double listX0, const std::string& item) {
+        const Box grip{listX0 + 200 - 44, 0, listX0 + 200, 640};
+        cases.push_back({what, placed(item, listX0 + 129.6, 320, .9, .9), Relation::Misses, grip});
+    };
+    for (const auto& f : flavours) clearOfTheGrip("a fruit button stays clear of the grip", grid.x0 - 48.73242, f);
+    for (int n = 0; n < 4; ++n) {
+        clearOfTheGrip("a cone card stays clear of the grip", itemsFrame.x0 - 70.70419, cones[n]);
+        clearOfTheGrip("a cup card stays clear of the grip", itemsFrame.x0 - 70.70419, cups[n]);
+    }
+    for (const char* topping : {"biscuits", "bunties", "dry fruits", "expressions", "jellys"})
+        for (const auto& t : family(std::string(ds) + topping + "/grid/%d.png", 1, 5))
+            clearOfTheGrip("a thumbnail stays clear of the grip", decoGrid.x0 - 52.957977, t);
+    // the grip stays inside the machine's panel, within its border (14 on the right once mirrored)
+    cases.push_back({"the design lists' grip stays inside their panel",
+                     {itemsFrame.x0 - 70.70419 + 200 - 44, itemsFrame.y0 + 54.000015,
+                      itemsFrame.x0 - 70.70419 + 200, itemsFrame.y0 + 54.000015 + heightOf(ps + "grid items/grid.png") - 90},
+                     Relation::Inside,
+                     {itemsFrame.x0, itemsFrame.y0, itemsFrame.x1 - 14, itemsFrame.y1}});
     for (const char* topping : {"biscuits", "bunties", "dry fruits", "expressions", "jellys"}) {
         cases.push_back({"five thumbnails fit a topping list's content",
                          {0, 0, 0, stackTop(family(std::string(ds) + topping + "/grid/%d.png", 1, 5))},
@@ -541,6 +563,207 @@ std::vector<LayoutCase> layoutCases() {
                          kScreen});
     }
     return cases;
+}
+
+// ---- what the child sees: the pictures' solid pixels where the screens draw them -----------------
+
+// A picture as a screen draws it: the canvas point of its anchor, per-axis scale, anchor, mirroring.
+struct Drawn {
+    std::string picture;
+    double x = 0, y = 0, sx = 1, sy = 1, ax = .5, ay = .5;
+    bool mirrored = false;
+};
+
+const engine::Image& pixelsOf(const std::string& path) {
+    static std::map<std::string, engine::Image> cache;
+    if (auto it = cache.find(path); it != cache.end()) return it->second;
+    return cache[path] = engine::decodePng(bytesOf(kAssets / path)).value_or(engine::Image{});
+}
+
+// Solid: at least half opaque. Pixel (px, py) counts from the picture's top-left corner.
+bool solidPixel(const engine::Image& image, int px, int py) {
+    if (px < 0 || py < 0 || px >= image.width || py >= image.height) return false;
+    return image.rgba[(static_cast<std::size_t>(py) * static_cast<std::size_t>(image.width) +
+                       static_cast<std::size_t>(px)) * 4 + 3] >= 128;
+}
+
+Box frameOf(const Drawn& d) {
+    const engine::Image& image = pixelsOf(d.picture);
+    const double x0 = d.x - d.ax * image.width * d.sx, y0 = d.y - d.ay * image.height * d.sy;
+    return {x0, y0, x0 + image.width * d.sx, y0 + image.height * d.sy};
+}
+
+bool solidAt(const Drawn& d, double x, double y) {
+    const engine::Image& image = pixelsOf(d.picture);
+    const Box f = frameOf(d);
+    double px = (x - f.x0) / d.sx;
+    if (d.mirrored) px = image.width - px;
+    const double py = image.height - (y - f.y0) / d.sy;
+    return solidPixel(image, static_cast<int>(std::floor(px)), static_cast<int>(std::floor(py)));
+}
+
+// Where each solid pixel's centre lands on the canvas.
+template <class Visit>
+void forEachSolidPoint(const Drawn& d, Visit visit) {
+    const engine::Image& image = pixelsOf(d.picture);
+    const Box f = frameOf(d);
+    for (int py = 0; py < image.height; ++py)
+        for (int px = 0; px < image.width; ++px)
+            if (solidPixel(image, px, py)) {
+                const double ux = d.mirrored ? image.width - px - .5 : px + .5;
+                visit(f.x0 + ux * d.sx, f.y1 - (py + .5) * d.sy);
+            }
+}
+
+// The box around what is drawn, on the canvas.
+Box solidBox(const Drawn& d) {
+    Box b{1e9, 1e9, -1e9, -1e9};
+    forEachSolidPoint(d, [&b](double x, double y) {
+        b = {std::min(b.x0, x), std::min(b.y0, y), std::max(b.x1, x), std::max(b.y1, y)};
+    });
+    return b;
+}
+
+// The share of what `back` draws that the `front` pictures cover.
+double hiddenShare(const Drawn& back, const std::vector<Drawn>& front) {
+    long solid = 0, hidden = 0;
+    forEachSolidPoint(back, [&](double x, double y) {
+        ++solid;
+        if (std::any_of(front.begin(), front.end(), [&](const Drawn& f) { return solidAt(f, x, y); })) ++hidden;
+    });
+    return solid ? static_cast<double>(hidden) / static_cast<double>(solid) : 1.0;
+}
+
+struct ShowsCase {
+    std::string what;
+    Drawn back;
+    std::vector<Drawn> front;
+    double mostHidden;  // share of the back picture the front ones may cover
+};
+
+std::vector<ShowsCase> showsCases() {
+    const std::string ms = "mixture scene/", ps = "prepration scene/";
+    std::vector<ShowsCase> cases;
+    // title: the six cones ride on the railing (its bottom-left corner at its resting place) under the
+    // cart and the three pulsing buttons at their largest
+    const auto& rail = pixelsOf("main scene/railing-3.png");
+    const double railX0 = 346.48035 - rail.width / 2.0, railY0 = 118.000015 - rail.height / 2.0;
+    const std::vector<Drawn> overTheCones = {{"main scene/cart.png", 752.1127, 202.00002, .8, .8},
+                                             {"main scene/play.png", 121.69031, 114.00008, .9, .9},
+                                             {"main scene/games-button.png", 180.84518, 43.999985, .9, .9},
+                                             {"main scene/rate-button.png", 65.91531, 43.999985, .9, .9}};
+    const double coneX[] = {1406.1975, 1269.2954, 1066.4785, 916.0564, 770.70435, 599.9999};
+    for (int n = 1; n <= 6; ++n) {
+        cases.push_back({"cone " + std::to_string(n) + " shows beside the cart and the buttons",
+                         {numbered("main scene/cone/%d.png", n), railX0 + coneX[n - 1], railY0 + 164.00014},
+                         overTheCones, 0.0});
+    }
+    // mixing station: the fruit rests in the jar (z 8, in the basket at 0.8) above the sugar heap
+    // (z 4, grown to 0.6) and the three eggs (z 5)
+    const auto& basket = pixelsOf(ms + "flavor/basket.png");
+    const double bx0 = 89.5773 - .4 * basket.width, by0 = 112.00006 - .4 * basket.height;
+    for (int n = 1; n <= 4; ++n) {
+        const Drawn fruit{numbered(ms + "flavor/flavor/%d.png", n), bx0 + .8 * 820.5633, by0 + .8 * 305.99988, .8, .8};
+        const std::string name = "fruit " + std::to_string(n) + " in the jar leaves ";
+        cases.push_back({name + "the sugar to be seen", {ms + "suger/suger.png", 608.45123, 203.99994, .6, .6}, {fruit},
+                         0.1});
+        const std::pair<double, double> eggs[] = {{602.53577, 230.99997}, {634.64856, 242.99998}, {621.1274, 254.99998}};
+        for (const auto& [x, y] : eggs)
+            cases.push_back({name + "each egg to be seen", {ms + "egg/eggjug.png", x, y}, {fruit}, 0.1});
+    }
+    // machine station: both cubes fall to one point at 0.7; they must still look like two
+    cases.push_back({"the two fallen ice cubes look like two",
+                     {ps + "machine/ice cubes/1.png", 658.30994, 372.99997, .7, .7},
+                     {{ps + "machine/ice cubes/2.png", 658.30994, 372.99997, .7, .7}},
+                     0.1});
+    return cases;
+}
+
+// Where the drawn parts of pictures must stand against each other, whatever their frames.
+std::vector<LayoutCase> drawnLayoutCases() {
+    const std::string ps = "prepration scene/";
+    std::vector<LayoutCase> cases;
+    // the loading caption clear above the bar's track (x 215..765, y 72..112 in the background)
+    cases.push_back({"the loading caption stands clear above the bar",
+                     solidBox({"loading scene/loading.png", 490.1409, 131.31026}), Relation::Misses,
+                     Box{215, 68, 766, 118}});
+    // the design cards in their panel: the panel mirrored at (52.4, 259), the lists at (-70.7, 54) in
+    // it, each card at x 1% of the screen's width + 120 in the list at 0.9
+    const Drawn panel{ps + "grid items/grid.png", 52.39447, 259.00037, 1, 1, .5, .5, true};
+    // inside its border: 14 wide on the rounded side, on the right once mirrored, 16 above and below
+    const Box frame = frameOf(panel);
+    const Box panelBox{frame.x0, frame.y0 + 16, frame.x1 - 14, frame.y1 - 16};
+    const double cardX = frameOf(panel).x0 - 70.70419 + 129.6;
+    for (const char* kind : {"cone", "cup"})
+        for (int n = 1; n <= 4; ++n)
+            cases.push_back({"a design card stays inside its panel",
+                             solidBox({numbered(ps + "grid items/" + kind + "/%d.png", n), cardX, 300, .9, .9}),
+                             Relation::Inside, panelBox});
+    // the fallen cubes in the hopper's mouth: between the upper glass ring's chrome band and the far
+    // edge of the hopper's opening (the machine body at (493.5, 228), its hopper top at 388)
+    const Box mouth{600, 366, 732, 406};
+    for (int k = 1; k <= 2; ++k)
+        cases.push_back({"a fallen ice cube lies in the hopper",
+                         solidBox({numbered(ps + "machine/ice cubes/%d.png", k), 658.30994, 372.99997, .7, .7}),
+                         Relation::Inside, mouth});
+    // the basket draws no ice of its own above its rim (85 up from its bottom), so when the two cubes
+    // leave it, it looks empty
+    const Box basket = frameOf({ps + "machine/ice cubes/basket.png", 0, 0, 1, 1, 0, 0});
+    cases.push_back({"the ice basket holds no ice of its own",
+                     solidBox({ps + "machine/ice cubes/basket.png", 0, 0, 1, 1, 0, 0}), Relation::Inside,
+                     Box{basket.x0, basket.y0, basket.x1, basket.y0 + 87}});
+    return cases;
+}
+
+TEST(AssetTreeTest, DrawnPartsKeepTheirPlaces) {
+    for (const auto& c : drawnLayoutCases()) {
+        const bool ok = c.relation == Relation::Meets    ? c.a.meets(c.b)
+                        : c.relation == Relation::Misses ? !c.a.meets(c.b)
+                                                         : c.a.inside(c.b);
+        EXPECT_TRUE(ok) << c.what << ": (" << c.a.x0 << ", " << c.a.y0 << ")-(" << c.a.x1 << ", " << c.a.y1
+                        << ") against (" << c.b.x0 << ", " << c.b.y0 << ")-(" << c.b.x1 << ", " << c.b.y1
+                        << ")";
+    }
+}
+
+TEST(AssetTreeTest, WhatTheChildMustSeeShows) {
+    for (const auto& c : showsCases()) {
+        const double hidden = hiddenShare(c.back, c.front);
+        EXPECT_LE(hidden, c.mostHidden) << c.what << ": " << hidden * 100 << "% of " << c.back.picture
+                                        << " is covered";
+    }
+}
+
+// The decoration station's toppings stand at fixed points of the cup treat, drawn at 0.3 above it:
+// each must land on the cream's dome, not on the cup's front, for every cup design, cream and item.
+TEST(AssetTreeTest, CupToppingsLandOnTheCream) {
+    const std::pair<const char*, std::pair<double, double>> places[] = {{"biscuits", {358.30984, 206.00002}},
+                                                                        {"dry fruits", {471.5493, 206.00002}},
+                                                                        {"bunties", {414.08453, 254.00002}},
+                                                                        {"jellys", {409.01413, 206.00003}}};
+    const auto& cup = pixelsOf("prepration scene/cup n cones/cup/1.png");
+    const double cx0 = 416.61975 - cup.width / 2.0, cy0 = 141.00005 - cup.height / 2.0;
+    for (int design = 1; design <= 4; ++design)
+        for (int fruit = 1; fruit <= 4; ++fruit) {
+            const Drawn cream{numbered("prepration scene/material/cupcream/%d.png", fruit), cx0 + 106.47882,
+                              cy0 + 182.00005};
+            const Drawn front{numbered("decoration scene/cupfront/%d-front.png", design), cx0 + 106.47885,
+                              cy0 + 89.00018};
+            for (const auto& [topping, at] : places)
+                for (int item = 1; item <= 5; ++item) {
+                    const Drawn piece{numbered(std::string("decoration scene/") + topping + "/%d.png", item),
+                                      at.first, at.second, .3, .3};
+                    // a finger's breadth of cream between the item and the cup's lip
+                    Drawn lipRaised = front;
+                    lipRaised.y += 8;
+                    const double onLip = hiddenShare(piece, {lipRaised});
+                    const double offCream = 1 - hiddenShare(piece, {cream});
+                    EXPECT_TRUE(onLip == 0 && offCream <= 0.1)
+                        << topping << " " << item << " at (" << at.first << ", " << at.second << "): "
+                        << onLip * 100 << "% within 8 of the lip of cup " << design << ", " << offCream * 100
+                        << "% off cream " << fruit;
+                }
+        }
 }
 
 TEST(AssetTreeTest, PictureSizesFitTheScreensLayout) {

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -11,6 +13,9 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "engine/base/log.h"
 
 namespace desktop {
 namespace {
@@ -106,6 +111,39 @@ class WindowSettingsFileTest : public ::testing::Test {
     fs::path dir_;
 };
 
+// What may stand where the file should (the same table the program's other readers are tried with,
+// tests/e2e/not_a_file_test.cpp): the default window, at once, after one line naming the file.
+TEST_F(WindowSettingsFileTest, WhatIsNotASettingsFileMeansTheDefaultsAtOnce) {
+    struct Case {
+        const char* name;
+        void (*make)(const fs::path&);
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "it is a FIFO, not a file"},
+        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
+         "it is a device, not a file"},
+        {"a huge sparse file", [](const fs::path& p) {
+             std::ofstream(p) << "width=800\nheight=600\n";
+             fs::resize_file(p, std::uintmax_t{64} << 30);
+         }, "it is larger than the 64 KiB the window settings may be"},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a file"},
+    };
+    fs::create_directories(dir_);
+    const fs::path path = dir_ / "window.conf";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(path);
+        std::vector<std::string> lines;
+        {
+            engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
+            EXPECT_EQ(loadWindowSettings(path.string()), WindowSettings{});
+        }
+        EXPECT_EQ(lines, std::vector<std::string>{"the window settings " + path.string() + " not read: " + c.refusal});
+        fs::remove_all(path);
+    }
+}
+
 TEST_F(WindowSettingsFileTest, SavedIntoAFreshFolderAndReadBack) {
     const std::string path = (dir_ / "FrostyTreatStand" / "window.conf").string();
     EXPECT_EQ(loadWindowSettings(path), WindowSettings{}) << "no file yet";
@@ -119,9 +157,20 @@ TEST_F(WindowSettingsFileTest, SavedIntoAFreshFolderAndReadBack) {
 TEST_F(WindowSettingsFileTest, AFailedWriteKeepsTheOldFile) {
     const std::string path = (dir_ / "FrostyTreatStand" / "window.conf").string();
     ASSERT_TRUE(saveWindowSettings(path, {Size{800, 600}, false}));
-    // The temporary file cannot be made (a folder has its name), as on a full or read-only disk.
-    fs::create_directories(path + ".part");
-    EXPECT_FALSE(saveWindowSettings(path, {Size{1280, 720}, true}));
+    // The temporary file cannot be made, as on a full or read-only disk: no descriptor is left to make
+    // it with (a limit that stops root too, whom no permission bit stops).
+    rlimit old{};
+    ::getrlimit(RLIMIT_NOFILE, &old);
+    const int lowestFree = ::dup(0);
+    ::close(lowestFree);
+    rlimit none = old;
+    none.rlim_cur = static_cast<rlim_t>(lowestFree);
+    ::setrlimit(RLIMIT_NOFILE, &none);
+    const bool saved = saveWindowSettings(path, {Size{1280, 720}, true});
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(std::vector<fs::path>(fs::directory_iterator(fs::path(path).parent_path()), {}),
+              std::vector<fs::path>{path});
     EXPECT_EQ(loadWindowSettings(path), (WindowSettings{Size{800, 600}, false}));
 }
 

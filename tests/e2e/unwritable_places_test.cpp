@@ -5,25 +5,28 @@
 // The tests run as root, which no permission bit stops. So a read-only place is made real by playing
 // the press as the user nobody in a child process (setuid after the game is built as root); the
 // immutable attribute (when the file system has it) stops root itself; a full disk is the file-size
-// limit, which cuts a write part-way through exactly as a full card does.
+// limit, which cuts a write part-way through exactly as a full card does. The limit is the program's
+// own business (left alone, a write past it raises SIGXFSZ, which ends the whole game), so those cases
+// run the game program itself under the limit, as `ulimit -f` or a service manager would start it.
 #include <fcntl.h>
 #include <grp.h>
 #include <linux/fs.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "engine/base/files.h"
 #include "engine/render/png_codec.h"
 #include "game/scenes/eating/eating_scene.h"
 #include "game/scenes/machine/preparation_scene.h"
+#include "tests/e2e/program_run.h"
 #include "tests/game/game_fixture.h"
 
 namespace {
@@ -76,6 +79,35 @@ bool nobodyReaches(const fs::path& folder) {
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The press and what follows it, as the game program plays it from the table with its menu open: the
+// table is served again, and its menu takes the child home.
+constexpr const char* kPressAndPlayOn =
+    "tap 56.6 362.8\nwait 0.8\n"  // the menu opens
+    "tap 164 254\nwait 0.6\n"     // the screenshot
+    "tap 56.6 362.8\nwait 0.8\n"
+    "tap 54 254\nwait 0.6\n";     // home
+
+// The game program, headless, at the eating table with a cone, playing kPressAndPlayOn into `data`,
+// with files limited to `limit` bytes (none when negative).
+e2e::ProgramRun playAsTheProgram(const fs::path& data, const fs::path& script, long limit) {
+    return e2e::runProgram({.args = {"--headless", "--trace", "--start", "EatingScene", "--set", "coneclick=true",
+                                     "--script", script.string(), "--data-dir", data.string()},
+                            .fileSizeLimit = limit,
+                            .deadlineSeconds = 60});
+}
+
+// "" when the program played on as a child would: it ended by itself, with status 0, having gone from
+// the table to the table again and then home.
+std::string playedOn(const e2e::ProgramRun& run) {
+    if (const std::string why = e2e::endedBadly(run); !why.empty()) return why;
+    std::string scenes;
+    std::istringstream lines(run.output);
+    for (std::string line; std::getline(lines, line);)
+        if (const auto at = line.find(" scene "); at != std::string::npos) scenes += line.substr(at + 7) + " ";
+    if (scenes != "EatingScene EatingScene MainScene ") return "the screens were " + scenes + ":\n" + run.output;
+    return "";
 }
 
 enum class Who { Root, Nobody };
@@ -206,15 +238,22 @@ class UnwritablePlacesTest : public game::testing::GameFixture, public ::testing
         return "";
     }
 
-    // The size of the table's screenshot, from one taken where nothing stops it.
+    fs::path script() {
+        const fs::path file = root / "press.txt";
+        if (!fs::exists(file)) std::ofstream(file) << kPressAndPlayOn;
+        return file;
+    }
+
+    // The size of the program's screenshot of the table, from one taken where nothing stops it.
     long pictureSize() {
         const fs::path scratch = root / "scratch";
-        engine::Files::setWritableDir(scratch.string());
-        serveTheTable();
-        pressAndPlayOn();
-        const long size = static_cast<long>(fs::file_size(scratch / "screenshot.png"));
+        fs::create_directories(scratch);
+        const e2e::ProgramRun run = playAsTheProgram(scratch, script(), -1);
+        EXPECT_EQ(playedOn(run), "");
+        std::error_code ec;
+        const long size = static_cast<long>(fs::file_size(scratch / "screenshot.png", ec));
         fs::remove_all(scratch);
-        return size;
+        return ec ? -1 : size;
     }
 
     fs::path root;
@@ -232,9 +271,17 @@ TEST_P(UnwritablePlacesTest, TheChildPlaysOnAndNoScreenshotIsLostOrHalfWritten) 
     const Bytes before =
         fs::is_regular_file(data / "screenshot.png") ? readBytes(data / "screenshot.png") : Bytes{};
     engine::Files::setWritableDir(data.string());
-    serveTheTable();
 
-    if (c.who == Who::Nobody && ::geteuid() == 0) {
+    if (limit >= 0) {
+        const e2e::ProgramRun run = playAsTheProgram(data, script(), limit);
+        EXPECT_EQ(playedOn(run), "");
+        // A write the limit stops is a failed save like any other: one line says so.
+        if (c.left == Left::OldPicture) {
+            EXPECT_NE(run.output.find("the screenshot could not be saved; the previous one is kept"), std::string::npos)
+                << run.output;
+        }
+        fs::remove(root / "press.txt");
+    } else if (serveTheTable(); c.who == Who::Nobody && ::geteuid() == 0) {
         if (!nobodyReaches(root)) GTEST_SKIP() << "the user nobody cannot reach " << root;
         EXPECT_EXIT(
             {
@@ -248,19 +295,7 @@ TEST_P(UnwritablePlacesTest, TheChildPlaysOnAndNoScreenshotIsLostOrHalfWritten) 
             },
             ::testing::ExitedWithCode(0), "");
     } else {
-        rlimit old{};
-        ::getrlimit(RLIMIT_FSIZE, &old);
-        // A write past the limit fails with an error instead of ending the process, as on a full disk.
-        const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-        if (limit >= 0) {
-            rlimit small = old;
-            small.rlim_cur = static_cast<rlim_t>(limit);
-            ::setrlimit(RLIMIT_FSIZE, &small);
-        }
-        const std::string why = pressAndPlayOn();
-        ::setrlimit(RLIMIT_FSIZE, &old);
-        std::signal(SIGXFSZ, oldHandler);
-        EXPECT_EQ(why, "");
+        EXPECT_EQ(pressAndPlayOn(), "");
     }
 
     // What the folder holds now.

@@ -374,6 +374,41 @@ TEST_F(ScrollListTest, VerticalDragScrollsTheContentWithBounce) {
     }
 }
 
+// The grip: 44 wide along the frame's right edge (x 356–400 here). Its thumb follows the finger, so the
+// content goes the other way, stops at the ends without giving way, and the screen still hears it all.
+TEST_F(ScrollListTest, TheGripMovesTheThumbWithTheFinger) {
+    const engine::Rect grip = list->gripBox();
+    EXPECT_EQ(grip.size.width, 44);
+    EXPECT_EQ(grip.maxX(), 300);
+    EXPECT_EQ(grip.size.height, 200);
+    const engine::Rect thumb = list->thumbBox();
+    EXPECT_TRUE(grip.contains(thumb.origin) && grip.contains({thumb.maxX(), thumb.maxY()}));
+    EXPECT_GE(thumb.size.height, 44);
+
+    play("drag 378 60 378 240 0.5");  // from the thumb at the bottom up past the top
+    EXPECT_EQ(list->offset(), list->minOffset());
+    frames(120);
+    EXPECT_EQ(list->offset(), list->minOffset()) << "a drag on the grip bounced";
+    EXPECT_NEAR(list->thumbBox().maxY(), 192, 0.01);  // the thumb at the top, inside the grip
+    EXPECT_EQ(heard.back(), "screen ended");
+
+    play("drag 378 230 378 40 0.5");
+    EXPECT_EQ(list->offset(), 0);
+
+    // Put down beside the thumb, the finger takes it by its middle.
+    play("tap 378 200");
+    const float track = 200 - 16, length = list->thumbBox().size.height;
+    EXPECT_NEAR(list->offset(), list->minOffset() * (150 - length / 2 - 8) / (track - length), 0.01);
+}
+
+TEST_F(ScrollListTest, ContentThatFitsHasNoGrip) {
+    list->setInnerSize({300, 200});
+    EXPECT_EQ(list->gripBox().size.height, 0);
+    play("drag 378 60 378 240 0.5");
+    frames(120);
+    EXPECT_EQ(list->offset(), 0);
+}
+
 class ViewTest : public RunnerTest {};
 
 // Exact fit: the canvas is stretched along each axis, so even a square or a tall window maps its

@@ -34,6 +34,7 @@ TEST(ScriptTest, GoodLines) {
         {"host isInterstialClosed true", Kind::Host, {}, {"isInterstialClosed", "true"}},
         {"host openURL missing", Kind::Host, {}, {"openURL", "missing"}},
         {"shot shots/table.png", Kind::Shot, {}, {"shots/table.png"}},
+        {"shot shots/..table/a..b.png", Kind::Shot, {}, {"shots/..table/a..b.png"}},
         {"quit", Kind::Quit, {}, {}},
         {"   tap   1   2   # spaces and a comment", Kind::Tap, {1, 2}, {}},
         {"\ttap\t1\t2", Kind::Tap, {1, 2}, {}},
@@ -54,7 +55,7 @@ TEST(ScriptTest, GoodLines) {
 
 TEST(ScriptTest, BadLinesSayWhichLineAndWhy) {
     struct Case {
-        const char* script;
+        std::string script;
         const char* error;
     };
     const Case cases[] = {
@@ -81,6 +82,18 @@ TEST(ScriptTest, BadLinesSayWhichLineAndWhy) {
         {"key 3e9", "line 1: a key code must fit an int"},
         {"# a comment\n\n   \ntap 1 2\nwait x", "line 5: \"x\" is not a number"},
         {"tap 1 2\nfly\ntap 3 4", "line 2: unknown command \"fly\""},
+        // A line's bytes are quoted escaped: a NUL does not cut the message, an escape sequence does
+        // not reach the terminal, a quote does not end the quotation.
+        {std::string("tap 1 x\0y", 9), "line 1: \"x\\x00y\" is not a number"},
+        {"f\x1b[2Jly 1 2", "line 1: unknown command \"f\\x1b[2Jly\""},
+        {"tap 1 \"2\\", "line 1: \"\\\"2\\\\\" is not a number"},
+        {"fl\x7f\x01y", "line 1: unknown command \"fl\\x7f\\x01y\""},
+        // A shot lands under the run's own folder.
+        {"shot /etc/table.png", "line 1: a shot's file is a path under the run's folder, not \"/etc/table.png\""},
+        {"shot ../table.png", "line 1: a shot's file stays under the run's folder: no \"..\" in \"../table.png\""},
+        {"shot shots/../../table.png",
+         "line 1: a shot's file stays under the run's folder: no \"..\" in \"shots/../../table.png\""},
+        {"shot shots/..", "line 1: a shot's file stays under the run's folder: no \"..\" in \"shots/..\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.script);

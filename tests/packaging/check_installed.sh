@@ -70,14 +70,14 @@ done
 grep -qF "(default: $assets)" "$work/help.txt" || fail "the program does not look for its assets in $assets: $(grep -- --assets "$work/help.txt")"
 cat >"$work/walk.txt" <<SCRIPT
 wait 2
-shot $work/title.png
+shot title.png
 tap 121.69 114             # play
 wait 3
 quit
 SCRIPT
 mkdir -p "$work/elsewhere"
 (cd "$work/elsewhere" && env XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
-    "$program" --headless --trace --script "$work/walk.txt" >"$work/trace.txt" 2>"$work/stderr.txt") ||
+    "$program" --headless --trace --script "$work/walk.txt" --shot-folder "$work" >"$work/trace.txt" 2>"$work/stderr.txt") ||
     fail "the headless run failed: $(cat "$work/stderr.txt")"
 ! grep -E '^\[(warn|error)\]' "$work/stderr.txt" || fail "the installed program complained (above)"
 grep -q ' scene MainScene$' "$work/trace.txt" && grep -q ' scene LoadingScene$' "$work/trace.txt" ||

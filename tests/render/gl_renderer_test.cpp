@@ -211,7 +211,7 @@ TEST_F(GlRendererTest, SavedPngRoundTripsWithAlphaAndTopRowFirst) {
         (std::filesystem::temp_directory_path() / ("frosty-render-" + std::to_string(::getpid()) + ".png"))
             .string();
     ASSERT_TRUE(savePng(pixels, path));
-    const auto bytes = Files::readFile(path);
+    const auto bytes = Files::read(path, kPictureCap).bytes;
     std::filesystem::remove(path);
     ASSERT_TRUE(bytes);
     const auto back = decodePng(*bytes);

@@ -143,7 +143,7 @@ void RenderTest::expectMatchesGolden(const Image& actual, const std::string& nam
         std::filesystem::remove(actualPath);
         return;
     }
-    const auto bytes = Files::readFile(path);
+    const auto bytes = Files::read(path, kPictureCap).bytes;
     ASSERT_TRUE(bytes) << "no reference picture " << path << " (FROSTY_UPDATE_GOLDEN=1 writes it)";
     const auto expected = decodePng(*bytes);
     ASSERT_TRUE(expected) << "unreadable reference picture " << path;

@@ -10,7 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
+#include <optional>
+#include <span>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -31,14 +32,30 @@ bool deviceInUse = false;
 
 void warn(const std::string& message) { log(LogLevel::Warn, kTag, message); }
 
+// A sound's bytes, read as every file is (a regular file only, up to the cap): SDL_mixer is handed
+// memory, never a path it would open itself and block on, or read without end. Nothing, after one line
+// naming it, when there is no sound to be had.
+std::optional<std::vector<std::uint8_t>> soundBytes(const char* what, const std::string& path) {
+    if (!Files::assetPath(path)) {
+        warn(std::string(what) + " '" + path + "' is outside the asset tree; not played");
+        return std::nullopt;
+    }
+    FileBytes file = Files::readAsset(path, kSoundCap);
+    if (!file.bytes)
+        warn(std::string(what) + " '" + path + "' cannot be played: " + (file.refusal.empty() ? "there is no such file" : file.refusal));
+    return std::move(file.bytes);
+}
+
+SDL_RWops* memoryOf(const std::vector<std::uint8_t>& bytes) {
+    return SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
 // The decoders play the part of a cut file that is there and say nothing; the line says why the sound
 // stops early.
-void warnIfCutShort(const char* what, const std::string& path, const std::string& full) {
-    if (const auto whole = cutShortFrom(full)) {
-        std::error_code ec;
-        warn(std::string(what) + " '" + path + "' is cut short: " + std::to_string(std::filesystem::file_size(full, ec)) +
-             " of " + std::to_string(*whole) + " bytes; it plays as far as it goes");
-    }
+void warnIfCutShort(const char* what, const std::string& path, std::span<const std::uint8_t> bytes) {
+    if (const auto whole = cutShort(bytes))
+        warn(std::string(what) + " '" + path + "' is cut short: " + std::to_string(bytes.size()) + " of " +
+             std::to_string(*whole) + " bytes; it plays as far as it goes");
 }
 
 float finiteOr(float value, float fallback) { return std::isfinite(value) ? value : fallback; }
@@ -93,6 +110,8 @@ struct SdlAudio::State {
     // nullptr marks a path that failed, so it is reported once and not retried on every play.
     std::unordered_map<std::string, Mix_Chunk*> effects;
     std::unordered_map<std::string, Mix_Music*> music;
+    // What each music streams from while it plays; freed after the musics.
+    std::unordered_map<std::string, std::vector<std::uint8_t>> musicBytes;
     // The id of the effect last started on each channel; 0 for never.
     std::vector<unsigned> channelEffect;
     unsigned lastId = 0;
@@ -164,14 +183,15 @@ SdlAudio::~SdlAudio() {
 void SdlAudio::playMusic(const std::string& path) {
     auto [it, fresh] = state_->music.try_emplace(path, nullptr);
     if (fresh) {
-        if (const auto full = Files::assetPath(path)) {
-            it->second = Mix_LoadMUS(full->c_str());
-            if (!it->second)
+        if (auto bytes = soundBytes("music", path)) {
+            // 1: the music closes its memory reader when it is freed, or at once when it cannot be read.
+            it->second = Mix_LoadMUS_RW(memoryOf(*bytes), 1);
+            if (!it->second) {
                 warn("music '" + path + "' cannot be played: " + Mix_GetError());
-            else
-                warnIfCutShort("music", path, *full);
-        } else {
-            warn("music '" + path + "' is outside the asset tree; not played");
+            } else {
+                warnIfCutShort("music", path, *bytes);
+                state_->musicBytes[path] = std::move(*bytes);  // moved, not copied: the stream's memory stays put
+            }
         }
     }
     if (!it->second) {
@@ -187,14 +207,13 @@ void SdlAudio::playMusic(const std::string& path) {
 unsigned SdlAudio::playEffect(const std::string& path, const EffectDef& def) {
     auto [it, fresh] = state_->effects.try_emplace(path, nullptr);
     if (fresh) {
-        if (const auto full = Files::assetPath(path)) {
-            it->second = Mix_LoadWAV(full->c_str());
+        if (const auto bytes = soundBytes("sound", path)) {
+            // A chunk is decoded whole here; its bytes can go once it is.
+            it->second = Mix_LoadWAV_RW(memoryOf(*bytes), 1);
             if (!it->second)
                 warn("sound '" + path + "' cannot be played: " + Mix_GetError());
             else
-                warnIfCutShort("sound", path, *full);
-        } else {
-            warn("sound '" + path + "' is outside the asset tree; not played");
+                warnIfCutShort("sound", path, *bytes);
         }
     }
     if (!it->second) return 0;

@@ -1,8 +1,11 @@
 #include "engine/platform/headless/headless_platform.h"
 
-#include <cmath>
-#include <filesystem>
+#include <sys/stat.h>
 
+#include <cmath>
+
+#include "engine/base/files.h"
+#include "engine/base/text.h"
 #include "engine/render/png_codec.h"
 
 namespace engine {
@@ -67,20 +70,28 @@ void HeadlessPlatform::drag(Vec2 from, Vec2 to, float seconds) {
     touch(TouchPhase::Ended, to);
 }
 
-bool HeadlessPlatform::saveScreenshot(const std::string& path) {
+bool HeadlessPlatform::saveScreenshot(const std::string& file) {
+    auto problem = [this, &file](const std::string& why) {
+        if (def_.onProblem) def_.onProblem("shot " + printable(file) + ": " + why);
+        return false;
+    };
     if (!frameDrawn_) drawFrame();
     int w = 0, h = 0;
     auto rgba = SceneRunner::instance().renderer().readFrame(w, h);
-    if (rgba.empty()) {
-        if (def_.onProblem) def_.onProblem("shot " + path + ": this run draws no pixels (no GL renderer)");
-        return false;
+    if (rgba.empty()) return problem("this run draws no pixels (no GL renderer)");
+    // The script parser keeps the path relative and without ".."; a link on the way could still lead
+    // anywhere, so the folders the script names are made here, and none of them may be a link.
+    std::string folder = def_.shotFolder.empty() ? "." : def_.shotFolder;
+    for (std::size_t start = 0, end; (end = file.find('/', start)) != std::string::npos; start = end + 1) {
+        if (end == start) continue;
+        folder += "/" + file.substr(start, end - start);
+        struct stat st{};
+        if (::lstat(folder.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) return problem("it goes through a link");
+        if (!Files::makeFolders(folder)) return problem("its folder cannot be made");
     }
-    std::error_code ec;
-    if (const auto folder = std::filesystem::path(path).parent_path(); !folder.empty())
-        std::filesystem::create_directories(folder, ec);
-    const bool saved = savePng({w, h, std::move(rgba)}, path);
-    if (!saved && def_.onProblem) def_.onProblem("shot " + path + ": could not write the file");
-    return saved;
+    const std::string path = def_.shotFolder.empty() ? file : def_.shotFolder + "/" + file;
+    if (!savePng({w, h, std::move(rgba)}, path)) return problem("could not write the file");
+    return true;
 }
 
 std::optional<int> HeadlessPlatform::run(const std::vector<ScriptCommand>& commands) {

@@ -27,6 +27,8 @@ struct HeadlessDef {
     std::function<bool(const std::vector<std::string>& words)> onHostCommand = {};
     // Where diagnostics about the script itself go (a shot without pixels, a host line refused).
     std::function<void(const std::string&)> onProblem = {};
+    // The run's own folder, which a script's shots land under (the current folder when empty).
+    std::string shotFolder = {};
     // false: draw a frame only when a screenshot is about to read it.
     bool drawEveryFrame = true;
     // A demo in a window draws, shows and paces each frame here instead; false ends the run (the

@@ -1,11 +1,13 @@
 #include "engine/platform/headless/script.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <map>
 #include <sstream>
 
 #include "engine/base/parse.h"
+#include "engine/base/text.h"
 
 namespace engine {
 namespace {
@@ -33,6 +35,18 @@ bool parseNumber(const std::string& word, float& out) {
     return parseFloat(word, out) && std::isfinite(out);
 }
 
+// A shot lands under the run's own folder, whatever the script says: scripts come with bug reports.
+std::string shotPathProblem(const std::string& file) {
+    if (file.front() == '/') return "a shot's file is a path under the run's folder, not \"" + printable(file) + "\"";
+    for (std::size_t start = 0; start <= file.size();) {
+        const std::size_t end = std::min(file.find('/', start), file.size());
+        if (file.compare(start, end - start, "..") == 0)
+            return "a shot's file stays under the run's folder: no \"..\" in \"" + printable(file) + "\"";
+        start = end + 1;
+    }
+    return "";
+}
+
 }  // namespace
 
 ParsedScript parseScript(std::string_view text) {
@@ -51,23 +65,25 @@ ParsedScript parseScript(std::string_view text) {
             return result;
         };
         const auto shape = shapes().find(command);
-        if (shape == shapes().end()) return fail("unknown command \"" + command + "\"");
+        if (shape == shapes().end()) return fail("unknown command \"" + printable(command) + "\"");
         ScriptCommand c{shape->second.kind, {}, {}, lineNumber};
         std::string word;
         std::vector<std::string> rest;
         while (words >> word) rest.push_back(word);
         const std::size_t expected = static_cast<std::size_t>(shape->second.numbers + shape->second.words);
         if (rest.size() != expected)
-            return fail("\"" + command + "\" takes " + std::to_string(expected) + " argument(s)");
+            return fail("\"" + printable(command) + "\" takes " + std::to_string(expected) + " argument(s)");
         if (shape->second.numbers > 0) {
             for (const std::string& w : rest) {
                 float v = 0;
-                if (!parseNumber(w, v)) return fail("\"" + w + "\" is not a number");
+                if (!parseNumber(w, v)) return fail("\"" + printable(w) + "\" is not a number");
                 c.numbers.push_back(v);
             }
         } else {
             c.words = rest;
         }
+        if (c.kind == Kind::Shot)
+            if (const std::string problem = shotPathProblem(c.words[0]); !problem.empty()) return fail(problem);
         if (c.kind == Kind::Wait || c.kind == Kind::Drag) {
             const float seconds = c.numbers.back();
             if (seconds < 0) return fail("a time cannot be negative");

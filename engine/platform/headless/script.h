@@ -8,7 +8,8 @@
 //   background | foreground      the app leaves / returns
 //   host METHOD missing|present  the recording host forgets / regains a method
 //   host isInterstialClosed true|false
-//   shot FILE                    save what the screen shows (needs a renderer with pixels)
+//   shot FILE                    save what the screen shows (needs a renderer with pixels), under the
+//                                run's folder: FILE is relative, without "..", and goes through no link
 //   quit
 //
 // `#` starts a comment. Coordinates are design points (origin bottom left), times seconds of game time.
@@ -33,7 +34,7 @@ struct ScriptCommand {
 
 struct ParsedScript {
     std::vector<ScriptCommand> commands;
-    std::string error;  // empty when every line was understood; otherwise "line N: …"
+    std::string error;  // empty when every line was understood; otherwise "line N: …", the line's bytes escaped
     bool ok() const { return error.empty(); }
 };
 

@@ -34,7 +34,9 @@ bool WebAudio::load(const std::string& path) {
     bool ok = false;
     if (!Files::assetPath(path)) {
         log(LogLevel::Warn, kTag, joined("sound path leaves the asset tree: ", path));
-    } else if (const auto bytes = Files::readAsset(path); !bytes) {
+    } else if (const FileBytes file = Files::readAsset(path, kSoundCap); !file.refusal.empty()) {
+        log(LogLevel::Warn, kTag, joined("sound ", path, " not read: ", file.refusal));
+    } else if (const auto& bytes = file.bytes; !bytes) {
         log(LogLevel::Warn, kTag, joined("cannot read sound ", path));
     } else {
         // The browser decodes in the background; a file it cannot decode is reported back once.

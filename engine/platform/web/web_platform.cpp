@@ -190,7 +190,7 @@ void WebPlatform::offerDownloads() {
         auto& known = files_[name];
         if (known == seen) continue;
         known = seen;
-        const auto bytes = Files::readFile(entry.path().string());
+        const auto bytes = Files::read(entry.path().string(), kPictureCap).bytes;
         if (!bytes) continue;
         log(LogLevel::Info, kTag, joined("offering ", name, " as a download (", bytes->size(), " bytes)"));
         frosty_page_offer_download(name.c_str(), bytes->data(), static_cast<int>(bytes->size()),

@@ -61,14 +61,17 @@ StbFontRasterizer::~StbFontRasterizer() = default;
 const StbFontRasterizer::Face* StbFontRasterizer::face(const std::string& path) {
     if (const auto found = faces_.find(path); found != faces_.end()) return found->second.get();
     std::unique_ptr<Face> opened;
-    std::optional<std::vector<std::uint8_t>> bytes;
+    FileBytes file;
     if (!path.empty() && path.front() == '/')
-        bytes = Files::readFile(path);
+        file = Files::read(path, kFontCap);
     else if (!Files::assetPath(path))
         log(LogLevel::Error, kTag, joined("font path leaves the asset tree: ", path));
     else
-        bytes = Files::readAsset(path);
-    if (bytes) {
+        file = Files::readAsset(path, kFontCap);
+    auto& bytes = file.bytes;
+    if (!file.refusal.empty()) {
+        log(LogLevel::Error, kTag, joined("font ", path, " not read: ", file.refusal));
+    } else if (bytes) {
         opened = std::make_unique<Face>();
         opened->bytes = std::move(*bytes);
         const int offset = stbtt_GetFontOffsetForIndex(opened->bytes.data(), 0);

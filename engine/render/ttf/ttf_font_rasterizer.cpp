@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <sstream>
 
 #include "engine/base/declared_length.h"
@@ -59,6 +58,32 @@ TtfFontRasterizer::~TtfFontRasterizer() {
     if (ready_) TTF_Quit();
 }
 
+// FreeType reads a font's tables as it draws, so its bytes are kept for as long as the font is open;
+// they are read as every file is (a regular file only, up to the cap), never opened by SDL_ttf itself.
+TTF_Font* TtfFontRasterizer::open(const std::string& path, const std::string& full, int pointSize) {
+    auto kept = fontFiles_.find(full);
+    if (kept == fontFiles_.end()) {
+        FileBytes file = Files::read(full, kFontCap);
+        if (!file.bytes) {
+            log(LogLevel::Error, kTag,
+                file.refusal.empty() ? joined("cannot open font ", path, ": there is no such file")
+                                     : joined("font ", path, " not read: ", file.refusal));
+            return nullptr;
+        }
+        kept = fontFiles_.emplace(full, std::move(*file.bytes)).first;
+    }
+    const std::vector<std::uint8_t>& bytes = kept->second;
+    TTF_Font* opened = TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1, pointSize);
+    if (opened == nullptr) {
+        log(LogLevel::Error, kTag, joined("cannot open font ", path, ": ", TTF_GetError()));
+    } else if (const auto whole = cutShort(bytes)) {
+        // FreeType drops the tables past the end and draws with the rest, perhaps without some glyphs.
+        log(LogLevel::Warn, kTag, joined("font ", path, " is cut short: ", bytes.size(), " of ", *whole,
+                                         " bytes; text may lack glyphs"));
+    }
+    return opened;
+}
+
 TTF_Font* TtfFontRasterizer::font(const std::string& path, int pointSize) {
     const auto key = std::make_pair(path, pointSize);
     if (const auto found = fonts_.find(key); found != fonts_.end()) return found->second;
@@ -71,15 +96,7 @@ TTF_Font* TtfFontRasterizer::font(const std::string& path, int pointSize) {
     } else if (pointSize <= 0) {
         log(LogLevel::Error, kTag, joined("font ", path, " asked for at size ", pointSize));
     } else {
-        opened = TTF_OpenFont(full->c_str(), pointSize);
-        if (opened == nullptr)
-            log(LogLevel::Error, kTag, joined("cannot open font ", path, ": ", TTF_GetError()));
-        else if (const auto whole = cutShortFrom(*full)) {
-            // FreeType drops the tables past the end and draws with the rest, perhaps without some glyphs.
-            std::error_code ec;
-            log(LogLevel::Warn, kTag, joined("font ", path, " is cut short: ", std::filesystem::file_size(*full, ec), " of ",
-                                             *whole, " bytes; text may lack glyphs"));
-        }
+        opened = open(path, *full, pointSize);
     }
     fonts_.emplace(key, opened);
     return opened;

@@ -12,9 +12,11 @@
 // Options: none. Dependencies: SDL2_ttf, engine/base/files.h, engine/render/font.h.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/render/font.h"
 
@@ -34,8 +36,11 @@ class TtfFontRasterizer final : public FontRasterizer {
 
   private:
     TTF_Font* font(const std::string& path, int pointSize);
+    TTF_Font* open(const std::string& path, const std::string& full, int pointSize);
 
     bool ready_ = false;
+    // The files the open fonts read from, by full path; declared before the fonts, so freed after them.
+    std::map<std::string, std::vector<std::uint8_t>> fontFiles_;
     std::map<std::pair<std::string, int>, TTF_Font*> fonts_;  // null: tried and failed
 };
 

@@ -275,7 +275,7 @@ void EatingScene::takeScreenshot() {
     picture.end();
 
     const std::string path = folder + "/screenshot.png";
-    const bool exists = static_cast<bool>(engine::Files::openForReading(path));  // closed again at once
+    const bool exists = engine::Files::isFile(path);
     engine::logLine(exists ? "File alreay exist deleting previous first"
                            : "File doest not exist at path......creating it...");
     // Encoding the picture takes several frames' time, so it and the writing happen on the writer's
