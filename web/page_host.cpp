@@ -6,12 +6,14 @@
 #include <chrono>
 
 #include "engine/base/log.h"
+#include "engine/runner/scene_runner.h"
 
 // page_host.js
 extern "C" {
 void frosty_host_attach();
 void frosty_host_banner(int shown);
 void frosty_host_card();
+void frosty_host_card_gone();
 void frosty_host_exit_dialog();
 void frosty_host_grown_up_check(const char* address, int a, int b, int first, int second, int third);
 void frosty_host_goodbye();
@@ -36,6 +38,17 @@ void PageHost::attach() {
     if (attached_) return;
     attached_ = true;
     frosty_host_attach();
+    // The host's own place in every frame: a node above every screen that draws nothing and hears no
+    // touch, scheduled before the game starts so it runs first, as the card watch needs.
+    engine::SceneRunner& runner = engine::SceneRunner::instance();
+    runner.setOverlay(std::make_unique<engine::Node>());
+    runner.overlay()->schedule(
+        [this](float dt) {
+            if (!cardWatch_.screenGone(dt, cardShown_)) return;
+            cardShown_ = false;
+            frosty_host_card_gone();
+        },
+        0, "card outlives its screen");
 }
 
 bool PageHost::note(host::HostCall call) {
@@ -67,8 +80,10 @@ bool PageHost::dispatchVoid(const std::string& classPath, const std::string& met
     }
     if (method == "showAdmobInterstitial") {
         // Asked for on every tick of the loading screen: shown once per request.
+        cardWatch_.tick();
         if (prepared_ && !shownThisRequest_) {
             shownThisRequest_ = true;
+            cardShown_ = true;
             frosty_host_card();
         }
         return true;

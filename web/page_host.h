@@ -6,6 +6,7 @@
 // host does; a call it does not know is "not found" and the game skips it.
 //   requestNewInterstitial  prepares a card;     showAdmobInterstitial shows it, once per request;
 //   isInterstialClosed      true once the child has closed it, until the next request.
+//   The card goes with its loading screen when the screen's ticks stop (host/shared/card_watch.h).
 //   showExitDialogue        an in-page dialog: stay, or leave to a "see you soon" page (a page cannot
 //                           close its own tab).
 //   openURL                 only the two configured store addresses, only after the grown-up check.
@@ -19,6 +20,7 @@
 
 #include "game/app/host_bridge.h"
 #include "host/recording/recording_host.h"
+#include "host/shared/card_watch.h"
 
 namespace web {
 
@@ -49,7 +51,10 @@ class PageHost final : public game::HostBridge {
                                           const std::string& signature) override;
 
     // From the page.
-    void cardClosed() { closed_ = true; }
+    void cardClosed() {
+        closed_ = true;
+        cardShown_ = false;
+    }
     void leave();
 
   private:
@@ -62,6 +67,8 @@ class PageHost final : public game::HostBridge {
     bool prepared_ = false;
     bool shownThisRequest_ = false;
     bool closed_ = false;
+    bool cardShown_ = false;
+    host::CardWatch cardWatch_;
     std::mt19937 random_;
 };
 

@@ -85,6 +85,12 @@ mergeInto(LibraryManager.library, {
     if (FrostyHost.parts.interstitial) FrostyHost.show(FrostyHost.parts.interstitial, true);
   },
 
+  // Its loading screen is gone (the countdown ran out with the card still up): the card goes too.
+  frosty_host_card_gone__deps: ['$FrostyHost'],
+  frosty_host_card_gone: function () {
+    if (FrostyHost.parts.interstitial) FrostyHost.show(FrostyHost.parts.interstitial, false);
+  },
+
   frosty_host_exit_dialog__deps: ['$FrostyHost'],
   frosty_host_exit_dialog: function () {
     if (FrostyHost.parts.exit) FrostyHost.show(FrostyHost.parts.exit, true);

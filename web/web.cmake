@@ -15,6 +15,7 @@ add_subdirectory(web/third_party/tinyxml2)
 add_subdirectory(engine)
 add_subdirectory(game)
 add_subdirectory(host/recording)  # the trace's host lines
+add_subdirectory(host/shared)  # the card that goes with its loading screen
 add_subdirectory(assets ${CMAKE_BINARY_DIR}/asset-build)
 add_subdirectory(web)
 

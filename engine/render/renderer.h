@@ -23,6 +23,7 @@
 // Not here: windows, contexts, fonts (engine/render/font.h) and file formats (png_codec.h).
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -65,6 +66,13 @@ struct Quad {
     Color4 color;        // multiplies the picture; a carries the node's opacity
     BlendMode blend = BlendMode::Alpha;
 };
+
+// The canvas area a quad covers, in canvas points squared: what filling it costs. A quad is a
+// parallelogram, so its area is the cross product of two sides.
+inline double quadArea(const Quad& q) {
+    const Vec2 a = q.corners[1] - q.corners[0], b = q.corners[3] - q.corners[0];
+    return std::fabs(static_cast<double>(a.x) * b.y - static_cast<double>(a.y) * b.x);
+}
 
 // An offscreen RGBA image of a fixed pixel size, transparent when created.
 class RenderSurface {
@@ -142,7 +150,10 @@ public:
     }
     void beginFrame(int, int) override {}
     void endFrame() override {}
-    void drawQuad(const Quad&) override { ++quadsDrawn_; }
+    void drawQuad(const Quad& q) override {
+        ++quadsDrawn_;
+        areaDrawn_ += quadArea(q);
+    }
     void pushClip(const Rect&) override {}
     void popClip() override {}
     std::unique_ptr<RenderSurface> createSurface(int width, int height) override;
@@ -158,9 +169,12 @@ public:
     bool needsPixels() const override { return false; }
 
     long quadsDrawn() const { return quadsDrawn_; }
+    // The canvas area of every quad drawn so far, in canvas points squared: what filling them would cost.
+    double areaDrawn() const { return areaDrawn_; }
 
 private:
     long quadsDrawn_ = 0;
+    double areaDrawn_ = 0;
 };
 
 }  // namespace engine

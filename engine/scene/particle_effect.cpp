@@ -69,32 +69,40 @@ std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes)
         // "nan", "inf" and numbers past a float's range are read too, but mean nothing here.
         return end == it->second.c_str() || !std::isfinite(v) ? fallback : v;
     };
-    auto color = [&](const char* prefix, Color4 fallback) {
-        const std::string p = prefix;
-        return Color4{num((p + "Red").c_str(), fallback.r), num((p + "Green").c_str(), fallback.g),
-                      num((p + "Blue").c_str(), fallback.b), num((p + "Alpha").c_str(), fallback.a)};
+    using L = ParticleLimits;
+    // A number in [low, high]; a variance in [0, high], its sign meaning nothing (it spreads both ways).
+    auto in = [&](const char* key, float fallback, float low, float high) {
+        return std::clamp(num(key, fallback), low, high);
+    };
+    auto variance = [&](const char* key, float high) { return std::min(std::fabs(num(key, 0)), high); };
+    auto color = [&](const char* red, const char* green, const char* blue, const char* alpha, Color4 fallback) {
+        return Color4{in(red, fallback.r, 0, 1), in(green, fallback.g, 0, 1), in(blue, fallback.b, 0, 1),
+                      in(alpha, fallback.a, 0, 1)};
     };
     ParticleDef d;
     // Clamped before the conversion: a float past an int's range has no int value.
-    d.maxParticles = static_cast<int>(std::clamp(num("maxParticles", 50), 0.0f, 5000.0f));
-    d.duration = num("duration", -1);
-    d.lifespan = std::max(0.01f, num("particleLifespan", 1));
-    d.lifespanVariance = num("particleLifespanVariance", 0);
-    d.emissionRate = num("emissionRate", 0);
-    d.angle = num("angle", 90);
-    d.angleVariance = num("angleVariance", 0);
-    d.speed = num("speed", 100);
-    d.speedVariance = num("speedVariance", 0);
-    d.gravity = {num("gravityx", 0), num("gravityy", 0)};
-    d.sourceVariance = {num("sourcePositionVariancex", 0), num("sourcePositionVariancey", 0)};
-    d.startSize = num("startParticleSize", 16);
-    d.startSizeVariance = num("startParticleSizeVariance", 0);
-    d.endSize = num("finishParticleSize", d.startSize);
-    d.startColor = color("startColor", {1, 1, 1, 1});
-    d.startColorVariance = color("startColorVariance", {0, 0, 0, 0});
-    d.endColor = color("finishColor", {1, 1, 1, 0});
-    d.rotationStart = num("rotationStart", 0);
-    d.rotationEnd = num("rotationEnd", 0);
+    d.maxParticles = static_cast<int>(in("maxParticles", 50, 0, L::kMostParticles));
+    // Any negative duration is the files' "forever".
+    d.duration = num("duration", -1) < 0 ? -1 : in("duration", -1, 0, L::kLongestSeconds);
+    d.lifespan = in("particleLifespan", 1, 0.01f, L::kLongestSeconds);
+    d.lifespanVariance = variance("particleLifespanVariance", L::kLongestSeconds);
+    d.emissionRate = in("emissionRate", 0, 0, L::kMostPerSecond);
+    d.angle = in("angle", 90, -360, 360);
+    d.angleVariance = variance("angleVariance", 360);
+    d.speed = in("speed", 100, -L::kFarthest, L::kFarthest);
+    d.speedVariance = variance("speedVariance", L::kFarthest);
+    d.gravity = {in("gravityx", 0, -L::kFarthest, L::kFarthest), in("gravityy", 0, -L::kFarthest, L::kFarthest)};
+    d.sourceVariance = {variance("sourcePositionVariancex", L::kFarthest),
+                        variance("sourcePositionVariancey", L::kFarthest)};
+    d.startSize = in("startParticleSize", 16, 0, L::kLargestSize);
+    d.startSizeVariance = variance("startParticleSizeVariance", L::kLargestSize);
+    d.endSize = in("finishParticleSize", d.startSize, 0, L::kLargestSize);
+    d.startColor = color("startColorRed", "startColorGreen", "startColorBlue", "startColorAlpha", {1, 1, 1, 1});
+    d.startColorVariance = {variance("startColorVarianceRed", 1), variance("startColorVarianceGreen", 1),
+                            variance("startColorVarianceBlue", 1), variance("startColorVarianceAlpha", 1)};
+    d.endColor = color("finishColorRed", "finishColorGreen", "finishColorBlue", "finishColorAlpha", {1, 1, 1, 0});
+    d.rotationStart = in("rotationStart", 0, -L::kMostTurns, L::kMostTurns);
+    d.rotationEnd = in("rotationEnd", 0, -L::kMostTurns, L::kMostTurns);
     d.additive = num("blendAdditive", 0) != 0;
     if (const auto it = values->find("textureFileName"); it != values->end()) d.texturePath = it->second;
     return d;
@@ -123,6 +131,12 @@ ParticleEffect::ParticleEffect(const ParticleDef& def) : def_(def) {
     texture_ = def_.texturePath.empty() ? nullptr : cache.get(def_.texturePath);
     if (!texture_ || texture_->width() == 0) texture_ = cache.generated("<soft dot>", softDot());
     if (def_.emissionRate <= 0) def_.emissionRate = static_cast<float>(def_.maxParticles) / def_.lifespan;
+    // Particles as large as they can grow, as many as may be alive, cover at most the effect's share.
+    const float largest =
+        std::min(std::max(def_.startSize + def_.startSizeVariance, def_.endSize), ParticleLimits::kLargestSize);
+    const float area = largest * largest;
+    if (area * static_cast<float>(def_.maxParticles) > ParticleLimits::kMostCoveredArea)
+        def_.maxParticles = std::max(1, static_cast<int>(ParticleLimits::kMostCoveredArea / area));
     particles_.reserve(static_cast<std::size_t>(def_.maxParticles));
 }
 
@@ -156,8 +170,8 @@ void ParticleEffect::emit() {
     p.vel = {std::cos(angle) * speed, std::sin(angle) * speed};
     p.life = std::max(0.05f, spread(def_.lifespan, def_.lifespanVariance));
     p.age = 0;
-    p.size0 = std::max(0.0f, spread(def_.startSize, def_.startSizeVariance));
-    p.size1 = std::max(0.0f, def_.endSize);
+    p.size0 = std::clamp(spread(def_.startSize, def_.startSizeVariance), 0.0f, ParticleLimits::kLargestSize);
+    p.size1 = std::clamp(def_.endSize, 0.0f, ParticleLimits::kLargestSize);
     p.rot0 = def_.rotationStart;
     p.rot1 = def_.rotationEnd;
     const Color4& c = def_.startColor;

@@ -36,6 +36,22 @@ struct ParticleDef {
     std::string texturePath;
 };
 
+// What a description's numbers may be, whatever the file says: the ranges a real effect uses. Every
+// number read is clamped into its range; one that is not finite is refused and the default stands.
+struct ParticleLimits {
+    static constexpr int kMostParticles = 5000;
+    static constexpr float kLongestSeconds = 60;      // emission, lifespans
+    static constexpr float kFarthest = 4 * 960;       // design points, or points a second (speeds, gravity)
+    static constexpr float kLargestSize = 2 * 960;    // a particle's side, design points
+    static constexpr float kMostPerSecond = 5000;     // emission rate
+    static constexpr float kMostTurns = 3600;         // degrees of rotation over a life
+    // What one effect's particles may cover together at their largest, in design points squared
+    // (eight screens): the effect keeps fewer particles when theirs would cover more, so a frame's
+    // cost stays within a few times its usual whatever the file says. The game's effects cover less
+    // than half a screen.
+    static constexpr float kMostCoveredArea = 8 * 960 * 640;
+};
+
 // A description from its bytes (the effect reads its file; the fuzz target feeds bytes straight); nothing
 // when they are not a property list.
 std::optional<ParticleDef> parseParticleDef(std::span<const std::uint8_t> bytes);

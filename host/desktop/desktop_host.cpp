@@ -139,26 +139,15 @@ void DesktopHost::attach() {
                  [o] { o->exitDialog.root->setVisible(false); });
     o->addButton(o->exitDialog, "Leave", kBerry, {150, 70}, {170, 70}, [] { engine::SceneRunner::instance().end(); });
 
-    o->grownUp = o->makeCard("Grown-ups only", "", {580, 340});
+    o->grownUp = o->makeCard("Grown-ups only", "", {580, 460});
     overlay_ = o;
     engine::SceneRunner::instance().setOverlay(std::move(overlay));
-    o->schedule([this](float dt) { watchTicks(dt); }, 0, "card outlives its screen");
-}
-
-// Runs at the start of every frame, before the game's timed methods (the host is attached before the
-// game starts), so it looks back at the frame before: only a whole frame without a tick counts, and it
-// counts that frame's length. A long frame whose ticks come after this look, or a frame shorter than
-// a tick, never closes the card of a screen that is still counting.
-void DesktopHost::watchTicks(float dt) {
-    const float lastFrame = lastFrameSeconds_;
-    lastFrameSeconds_ = dt;
-    if (tickedSinceLastFrame_ || !overlay_->interstitial.root->isVisible()) {
-        tickedSinceLastFrame_ = false;
-        secondsWithoutTick_ = 0;
-        return;
-    }
-    secondsWithoutTick_ += lastFrame;
-    if (secondsWithoutTick_ > kCardOutlivesTicks) overlay_->interstitial.root->setVisible(false);
+    // Scheduled before the game starts, so it runs at the start of each frame, as the watch needs.
+    o->schedule(
+        [this, o](float dt) {
+            if (cardWatch_.screenGone(dt, o->interstitial.root->isVisible())) o->interstitial.root->setVisible(false);
+        },
+        0, "card outlives its screen");
 }
 
 bool DesktopHost::callStaticVoid(const std::string& classPath, const std::string& method,
@@ -183,7 +172,7 @@ bool DesktopHost::callStaticVoid(const std::string& classPath, const std::string
     if (method == "showAdmobInterstitial") {
         if (!def_.interstitial) return false;
         // Asked for on every tick of the loading screen: shown once per request.
-        tickedSinceLastFrame_ = true;
+        cardWatch_.tick();
         if (prepared_ && !shownThisRequest_) {
             shownThisRequest_ = true;
             overlay_->interstitial.root->setVisible(true);
@@ -211,11 +200,12 @@ bool DesktopHost::callStaticVoidWithString(const std::string& classPath, const s
         engine::log(engine::LogLevel::Warn, "host", "refused to open an address that is not one of the store pages");
         return true;
     }
-    std::uniform_int_distribution<int> digit(3, 9);
-    const int a = digit(random_), b = digit(random_);
-    const int answers[3] = {a + b, a + b + 2, a + b - 3};
-    std::uniform_int_distribution<int> slot(0, 2);
-    const int first = slot(random_);
+    // A sum a grown-up does at a glance, and twenty numbers in order to find it among: the right one's
+    // place is drawn afresh each time, so a child's guess passes one time in twenty whatever it is.
+    std::uniform_int_distribution<int> tens(20, 39), units(3, 9), place(0, kGrownUpChoices - 1);
+    const int a = tens(random_), b = units(random_);
+    rightAnswer_ = place(random_);
+    const int first = a + b - rightAnswer_;
     Overlay::Card& card = overlay_->grownUp;
     card.buttons.clear();
     engine::Node* panel = card.root->children().front().get();
@@ -225,12 +215,11 @@ bool DesktopHost::callStaticVoidWithString(const std::string& classPath, const s
         if (dynamic_cast<engine::SolidRect*>(child.get())) old.push_back(child.get());
     for (engine::Node* n : old) n->removeFromParent();
     card.message->setText("What is " + std::to_string(a) + " + " + std::to_string(b) + "?");
-    for (int i = 0; i < 3; ++i) {
-        const int value = answers[(first + i) % 3];
-        const bool right = value == a + b;
-        if (right) rightAnswer_ = i;
-        overlay_->addButton(card, std::to_string(value), kSky, {110.0f + 180.0f * static_cast<float>(i), 130},
-                            {150, 80}, [this, right, address, &card] {
+    // Five to a row, four rows, read like a page; each box 96 × 48, wide apart for a finger.
+    for (int i = 0; i < kGrownUpChoices; ++i) {
+        const bool right = i == rightAnswer_;
+        const Vec2 centre{82.0f + 104.0f * static_cast<float>(i % 5), 290.0f - 54.0f * static_cast<float>(i / 5)};
+        overlay_->addButton(card, std::to_string(first + i), kSky, centre, {96, 48}, [this, right, address, &card] {
                                 card.root->setVisible(false);
                                 if (right && !def_.openInBrowser(address))
                                     engine::log(engine::LogLevel::Warn, "host", "could not start the web browser");
@@ -249,7 +238,7 @@ bool DesktopHost::grownUpCheckShown() const { return overlay_ && overlay_->grown
 std::vector<engine::Rect> DesktopHost::answerBoxes() const {
     std::vector<engine::Rect> boxes;
     if (!overlay_) return boxes;
-    for (std::size_t i = 0; i < 3 && i < overlay_->grownUp.buttons.size(); ++i)
+    for (std::size_t i = 0; i < kGrownUpChoices && i < overlay_->grownUp.buttons.size(); ++i)
         boxes.push_back(Overlay::canvasBox(overlay_->grownUp.buttons[i].first));
     return boxes;
 }
@@ -257,8 +246,16 @@ std::vector<engine::Rect> DesktopHost::answerBoxes() const {
 bool spawnDetached(const std::string& program, const std::string& argument) {
     std::string p = program, a = argument;
     char* argv[] = {p.data(), a.data(), nullptr};
+    // The browser gets nothing of ours but the standard three: no picture, font or music file, no
+    // socket to the display or the sound server, whether or not whoever opened it asked for it to be
+    // closed on exec (libraries mostly do not).
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return false;
+    const bool closing = posix_spawn_file_actions_addclosefrom_np(&actions, 3) == 0;
     pid_t pid = 0;
-    if (posix_spawnp(&pid, p.c_str(), nullptr, nullptr, argv, environ) != 0) return false;
+    const bool started = closing && posix_spawnp(&pid, p.c_str(), &actions, nullptr, argv, environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (!started) return false;
     // The game never waits for the browser; a thread of its own reaps the launcher when it ends.
     std::thread([pid] {
         int status = 0;

@@ -8,11 +8,11 @@
 //
 //   requestNewInterstitial  prepares a card;     showAdmobInterstitial shows it, once per request;
 //   isInterstialClosed      true once the child has closed it, until the next request.
-//   The loading screen asks for the card on every tick; when the ticks stop for longer than
-//   kCardOutlivesTicks of game time, the screen is gone (its countdown ran out) and the card goes too,
-//   so it never covers the next station.
-//   openURL                 only the two configured store addresses, only after the grown-up check;
-//                           the browser is started directly (no shell), with the address as one argument.
+//   The card goes with its loading screen when the screen's ticks stop (host/shared/card_watch.h).
+//   openURL                 only the two configured store addresses, only after the grown-up check (a
+//                           sum, its answer among twenty numbers: a guess passes one time in twenty);
+//                           the browser is started directly (no shell), with the address as one argument
+//                           and none of the game's open descriptors.
 // Not here: network, accounts, anything that leaves the machine without a grown-up's say.
 #pragma once
 
@@ -23,6 +23,7 @@
 
 #include "engine/scene/node.h"
 #include "game/app/host_bridge.h"
+#include "host/shared/card_watch.h"
 
 namespace host {
 
@@ -56,15 +57,12 @@ public:
     bool exitDialogShown() const;
     bool grownUpCheckShown() const;
     // The grown-up check's answer buttons, in canvas coordinates, and which one is right.
+    static constexpr int kGrownUpChoices = 20;
     std::vector<engine::Rect> answerBoxes() const;
     int rightAnswer() const { return rightAnswer_; }
 
-    // Game time without a tick of the loading screen after which its card goes: ten of its ticks.
-    static constexpr float kCardOutlivesTicks = 0.1f;
-
 private:
     class Overlay;
-    void watchTicks(float dt);
     bool isApp(const std::string& classPath) const { return classPath == def_.appActivityClass; }
 
     DesktopHostDef def_;
@@ -72,9 +70,7 @@ private:
     bool prepared_ = false;
     bool shownThisRequest_ = false;
     bool closed_ = false;
-    bool tickedSinceLastFrame_ = false;
-    float secondsWithoutTick_ = 0;
-    float lastFrameSeconds_ = 0;
+    CardWatch cardWatch_;
     int rightAnswer_ = 0;
     std::mt19937 random_;
 };

@@ -14,6 +14,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/platform/sdl/x_error_notes.h"
 
 namespace engine {
 namespace {
@@ -78,11 +79,23 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
         return nullptr;
     }
 
+    // With no display at all SDL falls back to drivers that show nothing: a window there is a game
+    // nobody sees that never ends. Only someone who names such a driver (tests do) gets one.
+    const bool shownNowhere = driver != nullptr && (std::string_view(driver) == "offscreen" ||
+                                                    std::string_view(driver) == "dummy");
+    const char* named = SDL_getenv("SDL_VIDEODRIVER");
+    if (def.video == SdlVideoMode::Window && shownNowhere && (named == nullptr || *named == '\0')) {
+        log(LogLevel::Error, kTag, joined("no display: video fell back to ", driver, ", which shows nothing"));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
     if (def.resizable) flags |= SDL_WINDOW_RESIZABLE;
     if (def.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
     if (def.hidden || def.video == SdlVideoMode::Offscreen) flags |= SDL_WINDOW_HIDDEN;
 
+    auto xErrors = std::make_unique<XErrorNotes>();
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     for (bool depthAndStencil : {true, false}) {
@@ -91,16 +104,21 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
                                   def.width, def.height, flags);
         if (window == nullptr) continue;
         context = SDL_GL_CreateContext(window);
-        if (context != nullptr) break;
+        const bool current = context != nullptr && SDL_GL_MakeCurrent(window, context) == 0;
+        if (!xErrors->errorsSoFar(window) && current) break;
+        if (context != nullptr) SDL_GL_DeleteContext(context);
+        context = nullptr;
         SDL_DestroyWindow(window);
         window = nullptr;
+        xErrors->forget();  // the next try starts afresh
     }
     if (window == nullptr || context == nullptr) {
-        log(LogLevel::Error, kTag, joined("no OpenGL ES 2 window: ", SDL_GetError()));
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        const char* why = SDL_GetError();
+        log(LogLevel::Error, kTag,
+            joined("no OpenGL ES 2 window: ", (why && *why ? why : "the window system refused the GL context")));
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);  // closes the display, still under the notes
         return nullptr;
     }
-    SDL_GL_MakeCurrent(window, context);
     keepLoadedLibrariesUntilExit();
     if (def.smallestSide > 0) SDL_SetWindowMinimumSize(window, def.smallestSide, def.smallestSide);
 
@@ -115,6 +133,7 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
         joined(def.width, " x ", def.height, (def.fullscreen ? " fullscreen" : ""), " on ",
                SDL_GetCurrentVideoDriver(), ", vsync ", (vsync ? "on" : "off")));
     auto made = std::unique_ptr<SdlWindow>(new SdlWindow(window, context, vsync));
+    made->xErrors_ = std::move(xErrors);
     // Created fullscreen, the window still has this size to come back to.
     made->windowedSize_ = {static_cast<float>(def.width), static_cast<float>(def.height)};
     return made;
@@ -132,6 +151,7 @@ SdlWindow::~SdlWindow() {
     if (context_ != nullptr) SDL_GL_DeleteContext(context_);
     SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    xErrors_.reset();  // once the display is closed
 }
 
 bool SdlWindow::pollEvents(PlatformListener& listener, int waitMs) {

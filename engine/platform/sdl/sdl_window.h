@@ -33,6 +33,8 @@ struct SDL_Window;
 
 namespace engine {
 
+class XErrorNotes;
+
 enum class SdlVideoMode { Window, Offscreen };
 enum class PointerShape { Arrow, Hand };
 
@@ -102,6 +104,7 @@ class SdlWindow {
     SDL_Cursor* hand_ = nullptr;  // made on first use; null when the system has none
     bool handTried_ = false;
     SdlEventTranslator translator_;
+    std::unique_ptr<XErrorNotes> xErrors_;
 };
 
 }  // namespace engine

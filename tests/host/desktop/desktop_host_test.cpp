@@ -1,6 +1,15 @@
 #include "host/desktop/desktop_host.h"
 
 #include <gtest/gtest.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <thread>
 
 #include "engine/runner/scene_runner.h"
 
@@ -85,14 +94,83 @@ TEST_F(DesktopHostTest, StorePagesOpenOnlyAfterTheRightAnswerAndOnlyTheirOwnAddr
     h.callStaticVoidWithString(kEngine, "openURL", "(Ljava/lang/String;)V", kStore);
     ASSERT_TRUE(h.grownUpCheckShown());
     const auto boxes = h.answerBoxes();
-    ASSERT_EQ(boxes.size(), 3u);
-    tap(boxes[static_cast<std::size_t>((h.rightAnswer() + 1) % 3)].center());  // a wrong answer
+    ASSERT_GE(boxes.size(), 20u);
+    tap(boxes[(static_cast<std::size_t>(h.rightAnswer()) + 1) % boxes.size()].center());  // a wrong answer
     EXPECT_FALSE(h.grownUpCheckShown());
     EXPECT_TRUE(opened.empty());
 
     h.callStaticVoidWithString(kEngine, "openURL", "(Ljava/lang/String;)V", kStore);
     tap(h.answerBoxes()[static_cast<std::size_t>(h.rightAnswer())].center());
     EXPECT_EQ(opened, std::vector<std::string>{kStore});
+}
+
+// A child tapping at random, or always at the same place, gets through at most one time in twenty;
+// the boxes are each large enough for a grown-up's finger and none covers another.
+TEST_F(DesktopHostTest, GuessingPassesTheGrownUpCheckAtMostOneTimeInTwenty) {
+    auto h = make();
+    h.attach();
+    constexpr int kChecks = 4000;
+    std::vector<int> rightAt(64, 0);
+    int firstBoxWins = 0;
+    for (int i = 0; i < kChecks; ++i) {
+        opened.clear();
+        h.callStaticVoidWithString(kEngine, "openURL", "(Ljava/lang/String;)V", kStore);
+        const auto boxes = h.answerBoxes();
+        ASSERT_GE(boxes.size(), 20u);
+        ASSERT_LT(boxes.size(), rightAt.size());
+        ++rightAt[static_cast<std::size_t>(h.rightAnswer())];
+        tap(boxes.front().center());  // the guess that never changes
+        firstBoxWins += opened.size() == 1;
+        if (i == 0)
+            for (std::size_t a = 0; a < boxes.size(); ++a) {
+                EXPECT_GE(boxes[a].size.width, 44);
+                EXPECT_GE(boxes[a].size.height, 44);
+                for (std::size_t b = a + 1; b < boxes.size(); ++b) EXPECT_FALSE(boxes[a].intersects(boxes[b]));
+            }
+    }
+    // Expected 200 (one in twenty); 300 is seven standard deviations above it.
+    EXPECT_LT(firstBoxWins, 300);
+    // Every place holds the right answer about as often as any other: no place is a better guess.
+    for (int count : rightAt) EXPECT_LT(count, 300);
+}
+
+// The browser started for a store page gets none of the game's open files, sockets or pipes, even
+// those a library opened without asking for them to be closed on exec.
+TEST(SpawnDetachedTest, TheBrowserInheritsNoDescriptorOfTheGame) {
+    const auto dir = std::filesystem::temp_directory_path() / ("frosty-spawn-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const auto browser = dir / "browser";
+    const auto listing = dir / "descriptors";
+    {
+        std::ofstream script(browser);
+        // Lists its own descriptors, by number, then says it is done.
+        script << "#!/bin/sh\nls /proc/$$/fd > \"$1.part\"\nmv \"$1.part\" \"$1\"\n";
+    }
+    std::filesystem::permissions(browser, std::filesystem::perms::owner_all);
+    std::FILE* font = std::fopen("/proc/self/exe", "rb");  // as a library opens a font: no "e"
+    const int music = ::open("/proc/self/exe", O_RDONLY);
+    int pipe[2] = {-1, -1};
+    ASSERT_EQ(::pipe(pipe), 0);
+    ASSERT_NE(font, nullptr);
+    ASSERT_GE(music, 0);
+    const std::set<std::string> ours = {std::to_string(::fileno(font)), std::to_string(music),
+                                        std::to_string(pipe[0]), std::to_string(pipe[1])};
+
+    ASSERT_TRUE(host::spawnDetached(browser.string(), listing.string()));
+    for (int i = 0; i < 200 && !std::filesystem::exists(listing); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    std::ifstream in(listing);
+    std::set<std::string> inherited;
+    for (std::string fd; in >> fd;)
+        if (ours.count(fd)) inherited.insert(fd);
+    EXPECT_TRUE(std::filesystem::exists(listing));
+    EXPECT_TRUE(inherited.empty()) << inherited.size() << " of the game's descriptors reached the browser";
+
+    std::fclose(font);
+    ::close(music);
+    ::close(pipe[0]);
+    ::close(pipe[1]);
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(DesktopHostTest, ExitDialogStayKeepsTheGameAndLeaveEndsIt) {
