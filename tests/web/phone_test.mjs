@@ -18,6 +18,16 @@ const setHidden = (page, hidden) => page.evaluate((h) => {
   document.dispatchEvent(new Event('visibilitychange'));
 }, hidden);
 
+// The grown-up check, opened the child's way in a driven page: a tap on the title's rate button.
+const askGrownUp = async (page) => {
+  const p = await toPage(page, 65.9, 44);
+  await page.mouse.move(p.x, p.y);
+  await page.mouse.down();
+  await page.evaluate(() => window.frosty.runFrames(1));
+  await page.mouse.up();
+  await until(page, () => !document.querySelector('[data-host="grownUp"]').classList.contains('host-hidden'));
+};
+
 // --- held upright on a phone: the turn picture; turned, the game carries on where it stood --------------
 {
   const phone = await browser({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 2, isMobile: true, hasTouch: true });
@@ -91,13 +101,7 @@ try {
     return { faults, cards: shown.length, buttons };
   });
   const host = (name, shown) => page.evaluate(([n, s]) => Module.frostyHost.show(Module.frostyHost.parts[n], s), [name, shown]);
-  // The grown-up check, opened the child's way: the title's rate button.
-  const p0 = await toPage(page, 65.9, 44);
-  await page.mouse.move(p0.x, p0.y);
-  await page.mouse.down();
-  await page.evaluate(() => window.frosty.runFrames(1));
-  await page.mouse.up();
-  await until(page, () => !document.querySelector('[data-host="grownUp"]').classList.contains('host-hidden'));
+  await askGrownUp(page);
   await host('grownUp', false);
   for (const size of [{ width: 320, height: 568 }, { width: 844, height: 390 }, { width: 2560, height: 1440 }]) {
     await page.setViewportSize(size);
@@ -132,12 +136,7 @@ try {
   const title = await openGame(context, server.url, 'drive&mute');
   const t = title.page;
   await t.evaluate(() => window.frosty.runFrames(30));
-  const p1 = await toPage(t, 65.9, 44);
-  await t.mouse.move(p1.x, p1.y);
-  await t.mouse.down();
-  await t.evaluate(() => window.frosty.runFrames(1));
-  await t.mouse.up();
-  await until(t, () => !document.querySelector('[data-host="grownUp"]').classList.contains('host-hidden'));
+  await askGrownUp(t);
   const before = await frameShot(title);
   const linesBefore = title.trace.length;
   for (const key of ['Tab', 'Tab', 'Enter', '1', 'Backspace', 'Space', 'a', 'Shift+Tab', 'ArrowLeft', 'Escape']) await t.keyboard.press(key);
