@@ -2,13 +2,15 @@
 # The Java host in a real window on a real X server (Xvfb), started by the README's command: the title
 # shows, a click on play reaches the loading screen with the desktop host's card, shown because the
 # game called the Java method; a click on the card's button closes it, and the Java method's answer
-# takes the game on to the mixing station before the countdown would have.
-#     window_test.sh JAVA JAR LIBRARY_DIR WORK_DIR [-Xcheck:jni]
+# takes the game on to the mixing station before the countdown would have. Then, through the test
+# harness, another Java thread sends the app to the background and back: the loading screen's
+# countdown stands still meanwhile.
+#     window_test.sh JAVA JAR HARNESS_JAR LIBRARY_DIR WORK_DIR [-Xcheck:jni]
 # With -Xcheck:jni the VM must print no warning. Screenshots are left in WORK_DIR to look at.
+# FROSTY_JAVA_PRELOAD names a sanitizer runtime the module needs loaded before the VM.
 set -euo pipefail
-java=$1 jar=$2 library=$3 work=$4 vm_check=${5:-}
+java=$1 jar=$2 harness=$3 library=$4 work=$5 vm_check=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-pixels="$here/../render/xwd_pixels.py"
 rm -rf "$work"
 mkdir -p "$work"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
@@ -21,17 +23,17 @@ xvfb=
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
 start_xvfb "$work" 1280x1024x24
 
-capture() { xwd -id "$window" -silent >"$work/now.xwd"; }
-at() { capture && python3 "$pixels" "$work/now.xwd" "$@" | cut -d' ' -f2-; }
-drawn() { [ "$(at "$1")" != "0 0 0" ]; }
-shot() { capture && python3 "$pixels" "$work/now.xwd" --png "$work/$1.png"; }
 traced() { grep -q "$1" "$work/trace.log"; }
 time_of() { awk -v s="$1" '$3 == "scene" && $4 == s { print $2; exit }' "$work/trace.log"; }
 # The desktop host's mint button: far more green than red.
 mint() { read -r r g b <<<"$(at "$1")" && ((g > r + 60 && g > b + 20)); }
 
 # --- the README's command, in a 960 × 640 window ---------------------------------------------------
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$java" $vm_check -Djava.library.path="$library" -jar "$jar" \
+preload=()
+if [ -n "${FROSTY_JAVA_PRELOAD:-}" ]; then
+    preload=(LD_PRELOAD="$FROSTY_JAVA_PRELOAD" ASAN_OPTIONS="handle_segv=0:detect_leaks=0:${ASAN_OPTIONS:-}")
+fi
+env -u SDL_VIDEODRIVER -u FROSTY_JAVA_PRELOAD SDL_AUDIODRIVER=dummy "${preload[@]}" "$java" $vm_check -Djava.library.path="$library" -jar "$jar" \
     --size 960x640 --trace >"$work/trace.log" 2>"$work/run.log" &
 pid=$!
 wait_for 60 grep -q 'window: ' "$work/run.log" || fail "no window"
@@ -64,6 +66,25 @@ sleep 1
 shot mixing
 ! mint 480,415 || fail "the card is still up on the mixing station"
 
+kill -TERM "$pid"
+wait "$pid" || true
+pid=
+if grep -n 'WARNING\|FATAL ERROR' "$work/run.log" "$work/trace.log"; then fail "the VM warned"; fi
+
+# --- the background natives: four seconds away from a loading screen --------------------------------
+env -u SDL_VIDEODRIVER -u FROSTY_JAVA_PRELOAD SDL_AUDIODRIVER=dummy "${preload[@]}" "$java" $vm_check \
+    -Dfrosty.harness.background=3000,4000 -Djava.library.path="$library" -cp "$harness:$jar" \
+    frosty.javatest.HostHarness 1 "$work/counts.txt" --size 960x640 --trace --start LoadingScene \
+    --no-interstitial >"$work/trace.log" 2>"$work/run.log" &
+pid=$!
+wait_for 60 traced ' scene LoadingScene$' || fail "the harness's run never reached the loading screen"
+entered=$(date +%s.%N)
+wait_for 40 traced ' scene MixtureScene$' || fail "the loading screen never ended"
+left=$(date +%s.%N)
+loading=$(time_of LoadingScene) mixing=$(time_of MixtureScene)
+awk -v a="$loading" -v b="$mixing" -v w="$entered" -v l="$left" 'BEGIN { exit !(b - a < 12.5 && l - w > 15) }' ||
+    fail "the countdown took $(awk -v w="$entered" -v l="$left" 'BEGIN { print l - w }') s on the clock and
+      $(awk -v a="$loading" -v b="$mixing" 'BEGIN { print b - a }') s of game time: the time away was not left out"
 kill -TERM "$pid"
 wait "$pid" || true
 pid=
