@@ -33,7 +33,7 @@ bool answerHostLine(host::RecordingHost& host, const std::vector<std::string>& w
     return false;
 }
 
-int runScript(const Options& options, bool window) {
+int runScript(const Options& options, bool window, const HostingApp* app) {
     // --- start-up ---------------------------------------------------------------------------------
     engine::ParsedScript script;
     if (!options.script.empty()) {
@@ -54,7 +54,7 @@ int runScript(const Options& options, bool window) {
 
     host::RecordingHost host;
     std::unique_ptr<engine::HeadlessPlatform> platform;
-    Session session(options, [&platform] { return platform ? platform->frame() : 0L; });
+    Session session(options, [&platform] { return platform ? platform->frame() : 0L; }, app);
 
     // Offscreen GL when the machine has it (Mesa's software GL does), so screenshots have pixels; a
     // demo's window.
@@ -91,7 +91,8 @@ int runScript(const Options& options, bool window) {
     engine::HeadlessPlatform* p = nullptr;
     platform = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessDef{
         .viewSize = window ? pixels->window->viewSize() : options.size,
-        .onHostCommand = [&host](const std::vector<std::string>& words) { return answerHostLine(host, words); },
+        .onHostCommand = app != nullptr ? app->answerHostLine
+                                        : [&host](const std::vector<std::string>& words) { return answerHostLine(host, words); },
         .onProblem = [](const std::string& problem) { std::fprintf(stderr, "script: %s\n", problem.c_str()); },
         .shotFolder = options.shotFolder,
         .drawEveryFrame = !options.drawShotsOnly,
@@ -99,7 +100,8 @@ int runScript(const Options& options, bool window) {
         .stopRequested = &stopRequested,
     });
     p = platform.get();
-    if (engine::Trace* trace = session.trace())
+    // A hosting app's own methods write their host lines.
+    if (engine::Trace* trace = session.trace(); trace != nullptr && app == nullptr)
         host.setObserver([trace](const host::HostCall& call) {
             const std::string line = host::traceLine(call);
             trace->event("host", line.substr(line.find(' ') + 1));
@@ -115,7 +117,11 @@ int runScript(const Options& options, bool window) {
         if (engine::Trace* trace = session.trace()) trace->event("exit", std::to_string(status));
         p->noteExit(status);
     };
-    session.startGame(host);
+    if (!session.startGame(host, false)) {
+        runner.exitHandler = nullptr;
+        runner.reset();
+        return 1;
+    }
     if (window) runner.onViewResized(pixels->window->viewSize(), pixels->window->drawableSize());
     else if (runner.view()) runner.view()->setFrameSize(options.size);
     p->runFrames(1);  // the first scene starts running, so a script may open with a tap
@@ -132,8 +138,8 @@ int runScript(const Options& options, bool window) {
 
 }  // namespace
 
-int runHeadless(const Options& options) { return runScript(options, false); }
+int runHeadless(const Options& options, const HostingApp* app) { return runScript(options, false, app); }
 
-int runDemo(const Options& options) { return runScript(options, true); }
+int runDemo(const Options& options, const HostingApp* app) { return runScript(options, true, app); }
 
 }  // namespace desktop

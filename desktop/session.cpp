@@ -2,6 +2,8 @@
 
 #include "desktop/asset_folder.h"
 
+#include <cstdio>
+
 #include "engine/base/files.h"
 #include "engine/runner/application.h"
 #include "engine/runner/scene_runner.h"
@@ -13,7 +15,8 @@
 
 namespace desktop {
 
-Session::Session(const Options& options, std::function<long()> frame) : options_(options) {
+Session::Session(const Options& options, std::function<long()> frame, const HostingApp* app)
+    : options_(options), app_(app) {
     engine::Files::setAssetRoot(options.assets.empty() ? defaultAssetFolder() : options.assets);
     if (!options.dataDir.empty()) engine::Files::setWritableDir(options.dataDir);
     if (!options.trace) return;
@@ -36,6 +39,7 @@ Session::Session(const Options& options, std::function<long()> frame) : options_
 }
 
 Session::~Session() {
+    if (app_ != nullptr && app_->useRun) app_->useRun(nullptr, nullptr);
     game::setOrderStateObserver(nullptr);
     game::setHostBridge(nullptr);
 }
@@ -46,13 +50,23 @@ engine::AudioEngine& Session::audio(engine::AudioEngine& device) {
     return *tracingAudio_;
 }
 
-void Session::startGame(game::HostBridge& host) {
-    game::setHostBridge(&host);
+bool Session::startGame(game::HostBridge& host, bool onScreen) {
     game::setStartScreen(options_.start);
-    game::frosty_native_entry(nullptr);
+    if (app_ != nullptr) {
+        if (app_->useRun) app_->useRun(onScreen ? &host : nullptr, trace());
+        if (app_->enterGame) app_->enterGame();
+    } else {
+        game::setHostBridge(&host);
+        game::frosty_native_entry(nullptr);
+    }
     engine::Application* app = engine::Application::instance();
+    if (app == nullptr) {
+        std::fprintf(stderr, "frosty-treat-stand: the host never called the game's entry hook\n");
+        return false;
+    }
     app->initGLContextAttrs();
     app->applicationDidFinishLaunching();
+    return true;
 }
 
 }  // namespace desktop

@@ -62,10 +62,10 @@ host::DesktopHostDef desktopHostDef(const Options& options) {
     };
 }
 
-int runWindow(const Options& options) {
+int runWindow(const Options& options, const HostingApp* app) {
     // --- start-up ---------------------------------------------------------------------------------
     long frames = 0;
-    Session session(options, [&frames] { return frames; });
+    Session session(options, [&frames] { return frames; }, app);
     const std::string settingsPath = windowSettingsPath();
     auto pixels = Pixels::open(windowDef(options, loadWindowSettings(settingsPath)));
     if (!pixels) {
@@ -82,7 +82,10 @@ int runWindow(const Options& options) {
         {.renderer = pixels->renderer.get(), .audio = &session.audio(device), .fonts = pixels->fonts.get()});
     host::DesktopHost host(desktopHostDef(options));
     host.attach();
-    session.startGame(host);
+    if (!session.startGame(host, true)) {
+        runner.reset();
+        return 1;
+    }
     if (options.letterbox && runner.view()) runner.view()->setFitPolicy(engine::FitPolicy::Letterbox);
     engine::SdlWindow& window = *pixels->window;
     runner.onViewResized(window.viewSize(), window.drawableSize());

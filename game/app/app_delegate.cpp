@@ -3,6 +3,7 @@
 #include "engine/base/log.h"
 #include "engine/runner/scene_runner.h"
 #include "engine/runner/view.h"
+#include "game/app/host.h"
 #include "game/app/screens.h"
 
 AppDelegate::AppDelegate() = default;
@@ -35,8 +36,17 @@ void AppDelegate::applicationWillEnterForeground() {
 }
 
 namespace game {
+namespace {
 
-void frosty_native_entry(void*) {
+HostEnvironmentBridge environmentBridge = nullptr;
+
+}  // namespace
+
+void setHostEnvironmentBridge(HostEnvironmentBridge makeBridge) {
+    environmentBridge = makeBridge;
+}
+
+void frosty_native_entry(void* hostEnvironment) {
     engine::log(engine::LogLevel::Debug, "main", "frosty_native_entry");
     // The delegate is never destroyed: the engine reaches it through its application singleton.
     if (engine::Application::instance()) {
@@ -44,6 +54,7 @@ void frosty_native_entry(void*) {
         return;
     }
     new AppDelegate();  // NOLINT: lives for the whole process
+    if (hostEnvironment != nullptr && environmentBridge != nullptr) setHostBridge(environmentBridge(hostEnvironment));
 }
 
 }  // namespace game

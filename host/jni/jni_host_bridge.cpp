@@ -95,6 +95,16 @@ std::vector<jchar> utf16FromUtf8(std::string_view utf8) {
 
 }  // namespace
 
+jstring newJavaString(JNIEnv* env, std::string_view utf8) {
+    const std::vector<jchar> text = utf16FromUtf8(utf8);
+    jstring string = env->NewString(text.data(), static_cast<jsize>(text.size()));
+    if (clearException(env)) {
+        if (string != nullptr) env->DeleteLocalRef(string);
+        return nullptr;
+    }
+    return string;
+}
+
 JNIEnv* JniHostBridge::threadEnv() const {
     void* env = nullptr;
     if (vm_ == nullptr || vm_->GetEnv(&env, JNI_VERSION_1_6) != JNI_OK) return nullptr;
@@ -117,9 +127,8 @@ bool JniHostBridge::callStaticVoidWithString(const std::string& classPath, const
     JNIEnv* env = threadEnv();
     MethodRecord record;
     if (env == nullptr || !lookUp(env, classPath, method, signature, record)) return false;
-    const std::vector<jchar> text = utf16FromUtf8(utf8);
-    jstring string = env->NewString(text.data(), static_cast<jsize>(text.size()));
-    if (clearException(env) || string == nullptr) {
+    jstring string = newJavaString(env, utf8);
+    if (string == nullptr) {
         env->DeleteLocalRef(record.classRef);
         return false;
     }

@@ -13,9 +13,17 @@
 
 #include <jni.h>
 
+#include <string_view>
+
 #include "game/app/host_bridge.h"
 
 namespace host {
+
+// A Java string holding exactly these UTF-8 characters (made from UTF-16: JNI's NewStringUTF takes
+// its own modified UTF-8, which garbles characters beyond the BMP); bytes that are not UTF-8 become
+// U+FFFD. A local reference for the caller to delete; null, with the exception cleared, when the VM
+// could not make it.
+jstring newJavaString(JNIEnv* env, std::string_view utf8);
 
 class JniHostBridge final : public game::HostBridge {
   public:

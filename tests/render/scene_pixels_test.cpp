@@ -171,6 +171,39 @@ TEST_F(ScenePixelsTest, ScrollListDrawsNothingOutsideItsFrame) {
     }
 }
 
+// The grip is drawn inside the frame, along its right edge, over the content: a tinted track with a
+// darker thumb where the visible window is in the content (scrolled to the top: the thumb at the top).
+TEST_F(ScenePixelsTest, ScrollListDrawsItsGripInsideItsFrame) {
+    auto scene = make<Scene>();
+    auto* list = scene->addChild(make<ScrollList>(ScrollListDef{.frameSize = {200, 100}, .contentSize = {200, 400}}));
+    list->setPosition(100, 100);
+    auto* item = list->content()->addChild(make<ImageNode>("white.png"));
+    item->setPosition(100, 200);
+    item->setScale(60, 60);
+    list->setOffset(list->minOffset());
+    const Image pixels = drawToCanvas(*scene);
+
+    const Rect grip = list->nodeToWorldTransform().applyToRect(list->gripBox());
+    const Rect thumb = list->nodeToWorldTransform().applyToRect(list->thumbBox());
+    ASSERT_EQ(grip.size.width, 44);
+    EXPECT_EQ(grip.maxX(), 300);
+    EXPECT_EQ(thumb.maxY(), 192);
+    const auto brightness = [&](float x, float y) {
+        const auto p = pixelFromBottom(pixels, static_cast<int>(x), static_cast<int>(y));
+        return p.r + p.g + p.b;
+    };
+    EXPECT_EQ(pixelFromBottom(pixels, 150, 150), kWhite) << "the content beside the grip";
+    const int track = brightness(grip.minX() + 3, 110), onThumb = brightness(thumb.center().x, thumb.center().y);
+    EXPECT_LT(track, 3 * 255) << "the track shows over the content";
+    EXPECT_LT(onThumb + 100, track) << "the thumb stands out on the track";
+    for (int y = 0; y < 640; y += 2) {
+        for (int x = 0; x < 960; x += 2) {
+            if (x >= 100 && x < 300 && y >= 100 && y < 200) continue;
+            ASSERT_EQ(pixelFromBottom(pixels, x, y), kTransparent) << "canvas (" << x << ", " << y << ")";
+        }
+    }
+}
+
 // A second offscreen surface of the canvas's own size, sharing the test context, so the frame can be
 // compared with a canvas-sized screenshot pixel for pixel.
 class CanvasSizedFrame {
