@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 #include <fcntl.h>
+#include <sched.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -70,6 +72,15 @@ std::string binaryDir() { return FROSTY_BINARY_DIR; }
 
 std::string wholeTreatPath() { return sourceDir() + "/bench/whole_treat.txt"; }
 
+std::vector<std::string> allPictures() {
+    std::vector<std::string> out;
+    const std::filesystem::path root = assetDir();
+    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
+        if (e.is_regular_file() && e.path().extension() == ".png")
+            out.push_back(std::filesystem::relative(e.path(), root).string());
+    return out;
+}
+
 std::vector<engine::ScriptCommand> wholeTreat() { return loadScript(wholeTreatPath()); }
 
 std::vector<engine::ScriptCommand> loadScript(const std::string& path) {
@@ -84,8 +95,55 @@ std::vector<engine::ScriptCommand> loadScript(const std::string& path) {
     return script.commands;
 }
 
+std::string text(const char* format, ...) {
+    char buffer[2048];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(buffer, sizeof buffer, format, args);
+    va_end(args);
+    return buffer;
+}
+
+void printGoal(const std::string& key, const std::string& goal, const std::string& measured, double figure,
+               double atMost) {
+    const bool whole = figure == std::floor(figure) && atMost == std::floor(atMost);
+    const std::string shown = whole ? text("%.0f", figure) : text("%.2f", figure);
+    const std::string bound = whole ? text("%.0f", atMost) : text("%.2g", atMost);
+    std::printf("goal %s | %s | %s | **%s** (at most %s) | %s |\n", key.c_str(), goal.c_str(), measured.c_str(),
+                shown.c_str(), bound.c_str(), figure <= atMost ? "met" : "**not met**");
+    std::fflush(stdout);
+}
+
 double seconds() {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+int useCoresFrom(int argc, char** argv, int fallback) {
+    int cores = fallback;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--cores") == 0) cores = std::max(0, std::atoi(argv[i + 1]));
+    if (cores <= 0) return 0;
+    cpu_set_t allowed, chosen;
+    CPU_ZERO(&chosen);
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return 0;
+    int taken = 0;
+    for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu)
+        if (CPU_ISSET(cpu, &allowed)) {
+            CPU_SET(cpu, &chosen);
+            ++taken;
+        }
+    if (taken < cores || sched_setaffinity(0, sizeof chosen, &chosen) != 0) {
+        std::fprintf(stderr, "bench: cannot run on %d cores; running on all\n", cores);
+        return 0;
+    }
+    // llvmpipe counts the machine's processors, not the ones it may use.
+    setenv("LP_NUM_THREADS", std::to_string(cores).c_str(), 1);
+    return cores;
+}
+
+double loadAverage() {
+    double load[1] = {0};
+    return getloadavg(load, 1) == 1 ? load[0] : 0;
 }
 
 int runsFrom(int argc, char** argv, int fallback) {
@@ -111,8 +169,8 @@ double minimum(const std::vector<double>& values) {
 Game::Game(const Def& def) : def_(def) {
     dataDir_ = def.dataDir;
     if (dataDir_.empty()) {
-        char folder[] = "/tmp/frosty-bench-XXXXXX";
-        if (mkdtemp(folder) != nullptr) dataDir_ = folder;
+        scratch_ = std::make_unique<tools::ScratchDir>("frosty-bench");
+        dataDir_ = scratch_->path();
     }
     engine::Files::setAssetRoot(assetDir());
     engine::Files::setWritableDir(dataDir_);
@@ -136,10 +194,6 @@ Game::~Game() {
     fonts_.reset();
     renderer_.reset();
     window_.reset();
-    if (def_.dataDir.empty() && !dataDir_.empty()) {
-        std::error_code ec;
-        std::filesystem::remove_all(dataDir_, ec);
-    }
 }
 
 void Game::start(const std::string& screen, const std::vector<std::string>& settings) {
@@ -181,15 +235,43 @@ void Game::start(const std::string& screen, const std::vector<std::string>& sett
     app->applicationDidFinishLaunching();
     if (runner.view()) runner.view()->setFrameSize({960, 640});
     platform_->runFrames(1);
+    frameOpen_ = false;
+    frameIndex_ = 0;
+}
+
+void Game::openFrame() {
+    if (frameOpen_) return;
+    if (beforeFrame) beforeFrame(frameIndex_);
+    frameOpen_ = true;
+    inputSeconds_ = 0;
+    const engine::SceneRunner& runner = engine::SceneRunner::instance();
+    switchingAtOpen_ = runner.isInTransition() || runner.isSwitchPending();
+    sceneAtOpen_ = runner.runningScene();
+}
+
+template <class F>
+void Game::input(const F& handle) {
+    openFrame();
+    const double began = seconds();
+    handle();
+    inputSeconds_ += seconds() - began;
 }
 
 void Game::frame() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
-    const double began = onFrame ? seconds() : 0;
+    openFrame();
+    FrameTime time{.index = frameIndex_, .inputSeconds = inputSeconds_};
+    const double began = seconds();
     runner.step(engine::kFixedStep);
+    time.transition = runner.isInTransition();
     runner.drawFrame(960, 640);
     if (renderer_) glFinish();
-    if (onFrame) onFrame(seconds() - began);
+    time.seconds = seconds() - began + inputSeconds_;
+    const bool switching = runner.isInTransition() || runner.isSwitchPending();
+    time.switchBegan = (switching && !switchingAtOpen_) || (!switching && runner.runningScene() != sceneAtOpen_);
+    frameOpen_ = false;
+    ++frameIndex_;
+    if (onFrame) onFrame(time);
 }
 
 void Game::runFrames(long n) {
@@ -200,7 +282,7 @@ void Game::runSeconds(float s) { runFrames(std::lround(static_cast<double>(s) / 
 
 void Game::touch(engine::TouchPhase phase, engine::Vec2 p) {
     // The view is the canvas's size: view points count from the top left.
-    engine::SceneRunner::instance().onTouch(phase, {p.x, 640 - p.y});
+    input([&] { engine::SceneRunner::instance().onTouch(phase, {p.x, 640 - p.y}); });
 }
 
 void Game::tap(engine::Vec2 p) {
@@ -234,9 +316,9 @@ void Game::play(const std::vector<engine::ScriptCommand>& commands) {
             case Kind::Cancel: touch(engine::TouchPhase::Cancelled, {n[0], n[1]}); break;
             case Kind::Tap: tap({n[0], n[1]}); break;
             case Kind::Drag: drag({n[0], n[1]}, {n[2], n[3]}, n[4]); break;
-            case Kind::Key: runner.onKeyReleased(static_cast<int>(n[0])); break;
-            case Kind::Background: runner.onEnterBackground(); break;
-            case Kind::Foreground: runner.onEnterForeground(); break;
+            case Kind::Key: input([&] { runner.onKeyReleased(static_cast<int>(n[0])); }); break;
+            case Kind::Background: input([&] { runner.onEnterBackground(); }); break;
+            case Kind::Foreground: input([&] { runner.onEnterForeground(); }); break;
             case Kind::Host:
                 if (c.words.size() == 2 && c.words[0] == "isInterstialClosed")
                     host_->setInterstitialClosed(c.words[1] == "true");

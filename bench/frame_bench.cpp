@@ -1,19 +1,27 @@
-// frame_bench — what one frame of the busiest station costs, against other ways of drawing its pictures.
+// frame_bench — every frame of a whole treat as a child plays it, and what the busiest one costs against
+// other ways of drawing its pictures.
 //
-// 1. Every station is played with its script from tests/e2e on offscreen GL (Mesa's llvmpipe here, so
-//    the GPU's work is done by the CPU and shows in the times), timing each of its frames: the step
-//    (actions, timed methods) plus the drawing plus glFinish. The busiest station is the one whose
-//    median frame is longest.
-// 2. At that station's frame with the most pictures, the sprite list the scene graph handed the renderer
-//    is kept, and the frames that follow are timed live (update + draw). The same list is then drawn
+// 1. bench/whole_treat.txt played from a new process's state on offscreen GL (Mesa's llvmpipe here, so
+//    the GPU's work is done by the CPU and shows in the times), every frame timed as the window's loop
+//    runs it: the touch handlers since the last frame (a tap that builds the next screen, the
+//    screenshot's), the step, the drawing, glFinish. Changes of screen and first visits count like any
+//    other frame. Printed: each screen's steady median, each change of screen against the steady
+//    frames of the two screens it joins, the worst frame and the frames over 16.7 ms.
+// 2. First visits: the frame that builds each screen, cold as played, against the same frame of a
+//    second run in which every picture the cache held after that frame was loaded before it.
+// 3. At the steady frame with the most pictures (and at the slowest screen's), the sprite list the scene
+//    graph handed the renderer is kept, and the frames that follow are timed live (update + draw). The
+//    same list is then drawn
 //      - by our GL renderer alone (draw only),
 //      - by SDL_Renderer on its OpenGL backend (SDL_RenderCopyExF per quad: a turned, mirrored
-//        rectangle, with colour and alpha mods; its batching on), checked to make the same picture,
+//        rectangle, with colour and alpha mods; its batching on), sampling linearly and nearest, each
+//        checked against our picture; the faster counts,
 //      - by a bare GL loop: every picture in one atlas texture, one draw call, no clips.
-//    Each way ends its frame with glFinish, so the rasteriser's work is in every figure, and the four
+//    Each way ends its frame with glFinish, so the rasteriser's work is in every figure, and the ways
 //    take turns frame by frame, so load from other work on the machine falls on all of them alike.
+// The goals' rows (goal | ...) are printed for bench/goals.sh.
 //
-//   frame_bench [--frames N]
+//   frame_bench [--frames N] [--cores N]
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -22,7 +30,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,7 +160,9 @@ double coveredPixels(const std::vector<Item>& items) {
 struct SdlWay {
     SDL_Window* window = nullptr;
     SDL_Renderer* renderer = nullptr;
-    std::map<const Texture*, SDL_Texture*> textures;
+    // Each picture twice: sampled linearly, and nearest (which gives our pixels where a quad is neither
+    // turned nor scaled and sits on whole pixels).
+    std::map<const Texture*, SDL_Texture*> textures[2];
     SDL_BlendMode erase{};
 
     bool open() {
@@ -177,13 +189,16 @@ struct SdlWay {
 
     void upload(const std::vector<Item>& items, const KeepingRenderer& keeper) {
         for (const Item& i : items) {
-            if (i.kind != Item::Draw || !i.quad.texture || textures.contains(i.quad.texture)) continue;
+            if (i.kind != Item::Draw || !i.quad.texture || textures[0].contains(i.quad.texture)) continue;
             const Picture* p = keeper.picture(i.quad.texture);
             if (!p || p->width == 0) continue;
-            SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
-                                               p->width, p->height);
-            SDL_UpdateTexture(t, nullptr, p->rgba.data(), p->width * 4);
-            textures[i.quad.texture] = t;
+            for (int nearest = 0; nearest < 2; ++nearest) {
+                SDL_Texture* t = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                                   p->width, p->height);
+                SDL_UpdateTexture(t, nullptr, p->rgba.data(), p->width * 4);
+                SDL_SetTextureScaleMode(t, nearest ? SDL_ScaleModeNearest : SDL_ScaleModeLinear);
+                textures[nearest][i.quad.texture] = t;
+            }
         }
     }
 
@@ -198,7 +213,7 @@ struct SdlWay {
         return SDL_BLENDMODE_BLEND;
     }
 
-    void draw(const std::vector<Item>& items) {
+    void draw(const std::vector<Item>& items, bool nearest) {
         SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
         SDL_RenderSetClipRect(renderer, nullptr);
         SDL_RenderClear(renderer);
@@ -230,8 +245,8 @@ struct SdlWay {
                 SDL_RenderFillRectF(renderer, &box);
                 continue;
             }
-            const auto found = textures.find(q.texture);
-            if (found == textures.end()) continue;
+            const auto found = textures[nearest].find(q.texture);
+            if (found == textures[nearest].end()) continue;
             SDL_Texture* t = found->second;
             // The quad as SDL_RenderCopyExF takes it: a rectangle about its centre, turned and mirrored.
             const Vec2 across = c[1] - c[0], up = c[3] - c[0];
@@ -393,31 +408,56 @@ struct BareWay {
     }
 };
 
-// --- stations -------------------------------------------------------------------------------------------------
+// --- the whole treat, frame by frame ---------------------------------------------------------------------
 
-struct Station {
-    const char* screen;
-    std::vector<std::string> settings;
-    const char* script;  // under tests/e2e
-};
+using FrameTime = bench::Game::FrameTime;
 
-const Station kStations[] = {
-    {"MixtureScene", {"fruitSelect=2"}, "mixing_station.txt"},
-    {"FreezJuiceScene", {"fruitSelect=3"}, "freezing_walk.txt"},
-    {"PreparationScene", {"fruitSelect=3"}, "machine_cone.txt"},
-    {"DecorationScene", {"fruitSelect=3", "coneclick=true", "cupclick=false", "coneSelect=2"}, "decoration_cone.txt"},
-    {"EatingScene", {"coneclick=true", "coneSelect=2", "fruitSelect=3"}, "eating_cone.txt"},
-};
-
-bool atStation(const char* screen) {
-    SceneRunner& runner = SceneRunner::instance();
-    return runner.runningScene() && runner.runningScene()->name() == screen && !runner.isInTransition() &&
-           !runner.isSwitchPending();
+std::string runningName() {
+    const Scene* scene = SceneRunner::instance().runningScene();
+    return scene ? scene->name() : std::string("(none)");
 }
+
+
+struct Played {
+    FrameTime time;
+    std::string screen;      // the running screen (during a change, the incoming one)
+    std::string from;        // during a change: the screen it leaves
+    long quads = 0;
+    bool steady() const { return !time.transition && !time.switchBegan; }
+    std::string what() const {
+        if (time.switchBegan) return "builds " + screen;
+        if (time.transition) return "change " + from + " > " + screen;
+        return time.inputSeconds > 0.5e-3 ? "a touch on " + screen : "steady on " + screen;
+    }
+};
+
+// One whole treat from the title. `beforeFrame` may prepare a frame outside its time.
+std::vector<Played> playWholeTreat(bench::Game& game, const KeepingRenderer& keeper,
+                                   std::function<void(long)> beforeFrame = {},
+                                   std::function<void(const Played&)> after = {}) {
+    std::vector<Played> played;
+    std::string lastSteady;
+    game.start("MainScene");
+    lastSteady = runningName();
+    game.beforeFrame = std::move(beforeFrame);
+    game.onFrame = [&](const FrameTime& t) {
+        Played p{t, runningName(), {}, keeper.quadsInLastFrame()};
+        if (t.transition) p.from = lastSteady;
+        else if (!SceneRunner::instance().isSwitchPending()) lastSteady = p.screen;
+        played.push_back(p);
+        if (after) after(played.back());
+    };
+    game.play(bench::wholeTreat());
+    game.onFrame = nullptr;
+    game.beforeFrame = nullptr;
+    return played;
+}
+
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int cores = bench::useCoresFrom(argc, argv, 0);
     int frames = 120;
     for (int i = 1; i + 1 < argc; ++i)
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(5, std::atoi(argv[i + 1]));
@@ -435,53 +475,150 @@ int main(int argc, char** argv) {
     game.window()->makeCurrent();
     KeepingRenderer keeper(*game.gl());
     game.useRenderer(&keeper);
+    const std::string machine = cores > 0 ? bench::text("%d cores, llvmpipe with %d threads", cores, cores)
+                                          : std::string("all cores");
+    constexpr double ms = 1e3, budget = 1.0 / 60;
 
-    // --- 1. every station, every frame
-    struct Survey {
-        double median = 0, slowest = 0;
-        long frames = 0, mostQuads = 0, busiestFrame = -1;
-    };
-    std::vector<Survey> surveys;
-    std::printf("frame: each station played with its script, offscreen GL (llvmpipe: GPU work is CPU work)\n");
-    std::printf("  %-18s %7s %10s %10s %8s\n", "station", "frames", "median ms", "slowest ms", "quads");
-    for (const Station& s : kStations) {
-        game.start(s.screen, s.settings);
-        Survey survey;
-        std::vector<double> times;
-        long index = 0;
-        game.onFrame = [&](double took) {
-            ++index;
-            if (!atStation(s.screen)) return;
-            times.push_back(took);
-            if (keeper.quadsInLastFrame() > survey.mostQuads) {
-                survey.mostQuads = keeper.quadsInLastFrame();
-                survey.busiestFrame = index;
+    // --- 1. the whole treat, cold: as a child plays it in a new process
+    const auto pictures = bench::allPictures();
+    std::map<std::string, long> firstVisit;         // screen: the frame that built it on its first visit
+    std::map<long, std::vector<std::string>> held;  // that frame: the pictures the cache held just after
+    long switchAt = -1;
+    std::string switchFrom, lastScreen;
+    const auto cold = playWholeTreat(game, keeper, {}, [&](const Played& p) {
+        if (p.time.switchBegan) {
+            switchAt = p.time.index;
+            switchFrom = lastScreen;
+        }
+        if (switchAt >= 0 && p.screen != switchFrom) {
+            if (!firstVisit.contains(p.screen)) {
+                firstVisit[p.screen] = switchAt;
+                auto& pictureList = held[switchAt];
+                for (const std::string& path : pictures)
+                    if (SceneRunner::instance().textures().isLoaded(path)) pictureList.push_back(path);
             }
-        };
-        game.play(bench::loadScript(bench::sourceDir() + "/tests/e2e/" + s.script));
-        game.onFrame = nullptr;
-        survey.median = bench::median(times);
-        survey.slowest = times.empty() ? 0 : *std::max_element(times.begin(), times.end());
-        survey.frames = static_cast<long>(times.size());
-        surveys.push_back(survey);
-        std::printf("  %-18s %7ld %10.2f %10.2f %8ld\n", s.screen, survey.frames, survey.median * 1e3,
-                    survey.slowest * 1e3, survey.mostQuads);
+            switchAt = -1;
+        }
+        if (switchAt < 0 && !p.time.transition) lastScreen = p.screen;
+    });
+    firstVisit.erase("MainScene");  // the title is built at start-up, before any frame (start_bench)
+
+    std::printf("frame: a whole treat (bench/whole_treat.txt) from a new process's state, offscreen GL on %s "
+                "(GPU work is CPU work here), every frame timed: its input's handlers, step, draw, glFinish; "
+                "load %.1f\n",
+                machine.c_str(), bench::loadAverage());
+    // Per screen, steady frames only.
+    std::map<std::string, std::vector<double>> steadyOf;
+    std::vector<double> steadyAll, changeAll;
+    for (const Played& p : cold) {
+        if (p.steady()) steadyOf[p.screen].push_back(p.time.seconds), steadyAll.push_back(p.time.seconds);
+        if (p.time.transition) changeAll.push_back(p.time.seconds);
     }
-    std::size_t slowest = 0, mostPictures = 0;
-    for (std::size_t i = 1; i < surveys.size(); ++i) {
-        if (surveys[i].median > surveys[slowest].median) slowest = i;
-        if (surveys[i].mostQuads > surveys[mostPictures].mostQuads) mostPictures = i;
+    std::printf("  %-20s %7s %10s %10s\n", "screen (steady)", "frames", "median ms", "worst ms");
+    for (const auto& [screen, t] : steadyOf)
+        std::printf("  %-20s %7zu %10.2f %10.2f\n", screen.c_str(), t.size(), bench::median(t) * ms,
+                    *std::max_element(t.begin(), t.end()) * ms);
+    // Per change of screen: its frames against the steady frames of the two screens it joins.
+    struct Change {
+        std::vector<double> frames;
+        double worst = 0;
+    };
+    std::map<std::pair<std::string, std::string>, Change> changes;
+    for (const Played& p : cold)
+        if (p.time.transition) {
+            Change& c = changes[{p.from, p.screen}];
+            c.frames.push_back(p.time.seconds);
+            c.worst = std::max(c.worst, p.time.seconds);
+        }
+    std::printf("  %-40s %7s %10s %14s %7s %9s\n", "change of screen", "frames", "median ms", "steady of both",
+                "ratio", "worst ms");
+    double worstChangeRatio = 0;
+    std::string worstChange;
+    for (const auto& [pair, c] : changes) {
+        std::vector<double> both = steadyOf[pair.first];
+        both.insert(both.end(), steadyOf[pair.second].begin(), steadyOf[pair.second].end());
+        const double ratio = bench::median(c.frames) / bench::median(both);
+        const std::string name = pair.first + " > " + pair.second;
+        if (ratio > worstChangeRatio) worstChangeRatio = ratio, worstChange = bench::text(
+            "%s: %.2f ms against %.2f ms", name.c_str(), bench::median(c.frames) * ms, bench::median(both) * ms);
+        std::printf("  %-40s %7zu %10.2f %14.2f %7.2f %9.2f\n", name.c_str(), c.frames.size(),
+                    bench::median(c.frames) * ms, bench::median(both) * ms, ratio, c.worst * ms);
+    }
+    const auto worst = std::max_element(cold.begin(), cold.end(), [](const Played& a, const Played& b) {
+        return a.time.seconds < b.time.seconds;
+    });
+    const long over = std::count_if(cold.begin(), cold.end(), [&](const Played& p) { return p.time.seconds > budget; });
+    const double steadyMedian = bench::median(steadyAll), changeMedian = bench::median(changeAll);
+    std::printf("  whole treat: %zu frames; steady median %.2f ms, change-of-screen median %.2f ms (%zu frames), "
+                "worst %.2f ms (frame %ld, %s, %.2f ms of it input), over 16.7 ms: %ld\n",
+                cold.size(), steadyMedian * ms, changeMedian * ms, changeAll.size(), worst->time.seconds * ms,
+                worst->time.index, worst->what().c_str(), worst->time.inputSeconds * ms, over);
+    std::printf("  frames over 16.7 ms:");
+    for (const Played& p : cold)
+        if (p.time.seconds > budget) std::printf(" %ld (%.1f ms, %s)", p.time.index, p.time.seconds * ms, p.what().c_str());
+    std::printf("\n");
+
+    // --- 2. first visits: the frame that builds each screen, cold against warm (every picture it
+    // finds in the cache loaded before that frame, outside its time)
+    std::map<long, double> warmFrame;
+    const auto warm = playWholeTreat(
+        game, keeper,
+        [&](long index) {
+            const auto found = held.find(index);
+            if (found == held.end()) return;
+            for (const std::string& path : found->second) SceneRunner::instance().textures().get(path);
+            glFinish();
+        },
+        [&](const Played& p) {
+            if (held.contains(p.time.index)) warmFrame[p.time.index] = p.time.seconds;
+        });
+    std::printf("  %-20s %7s %10s %10s %7s\n", "first visit", "frame", "cold ms", "warm ms", "ratio");
+    double worstVisitRatio = 0;
+    std::string worstVisit;
+    for (const auto& [screen, index] : firstVisit) {
+        const double c = cold[static_cast<std::size_t>(index)].time.seconds, w = warmFrame[index];
+        const double ratio = w > 0 ? c / w : 0;
+        std::printf("  %-20s %7ld %10.2f %10.2f %7.2f\n", screen.c_str(), index, c * ms, w * ms, ratio);
+        if (ratio > worstVisitRatio)
+            worstVisitRatio = ratio, worstVisit = bench::text("%s: %.2f ms cold, %.2f ms warm", screen.c_str(), c * ms, w * ms);
+    }
+    (void)warm;
+
+    bench::printGoal("change", "Change-of-screen frames: median / steady median of the same two screens (the worst change)",
+                     bench::text("whole treat on %s, %zu change frames; worst %s", machine.c_str(), changeAll.size(),
+                                 worstChange.c_str()),
+                     worstChangeRatio, 1.3);
+    bench::printGoal("worst", "Whole treat, every frame: worst frame / steady median",
+                     bench::text("%zu frames on %s; steady median %.2f ms, worst %.2f ms (frame %ld, %s)", cold.size(),
+                                 machine.c_str(), steadyMedian * ms, worst->time.seconds * ms, worst->time.index,
+                                 worst->what().c_str()),
+                     worst->time.seconds / steadyMedian, 2);
+    bench::printGoal("over", "Whole treat, every frame: frames over 16.7 ms",
+                     bench::text("%zu frames on %s, first visits and the screenshot included", cold.size(), machine.c_str()),
+                     static_cast<double>(over), 0);
+    bench::printGoal("first-visit", "First visit to a screen, the tap's frame: cold / warm (the worst screen)",
+                     bench::text("%zu screens; worst %s", firstVisit.size(), worstVisit.c_str()), worstVisitRatio, 1.2);
+
+    // --- 3. the busiest steady frame, four ways
+    long busiest = -1, mostQuads = 0;
+    std::string slowestScreen;
+    double slowestMedian = 0;
+    for (const auto& [screen, t] : steadyOf)
+        if (bench::median(t) > slowestMedian) slowestMedian = bench::median(t), slowestScreen = screen;
+    long slowestBusiest = -1, slowestQuads = 0;
+    for (const Played& p : cold) {
+        if (!p.steady()) continue;
+        if (p.quads > mostQuads) mostQuads = p.quads, busiest = p.time.index;
+        if (p.screen == slowestScreen && p.quads > slowestQuads) slowestQuads = p.quads, slowestBusiest = p.time.index;
     }
 
-    // --- 2. the busiest moment of a station, four ways
-    auto compare = [&](std::size_t which, const char* why) {
-        const Station& station = kStations[which];
-        game.start(station.screen, station.settings);
+    auto compare = [&](long at, const char* why) {
         std::vector<Item> list;
-        std::vector<double> liveT, oursT, bareT, sdlT;
-        long index = 0, drawCalls = 0;
+        std::vector<double> liveT, oursT, bareT, sdlT[2];
+        long drawCalls = 0;
         bool measured = false, bareReady = false;
-        double pictureDifference = -1;
+        double pictureDifference[2] = {-1, -1};
+        std::string screen;
         BareWay bare;
         GlRenderer& gl = *game.gl();
         auto drawOurs = [&] {
@@ -500,9 +637,15 @@ int main(int argc, char** argv) {
             draw();
             into.push_back(seconds() - began);
         };
-        game.onFrame = [&](double) {
-            if (measured || ++index != surveys[which].busiestFrame) return;
+        const auto stillThere = [&] {
+            return runningName() == screen && !SceneRunner::instance().isInTransition() &&
+                   !SceneRunner::instance().isSwitchPending();
+        };
+        game.start("MainScene");
+        game.onFrame = [&](const FrameTime& t) {
+            if (measured || t.index != at) return;
             measured = true;
+            screen = runningName();
             list = keeper.lastFrame();
             keeper.keepSurfacesOf(list);
             gl.resetStats();
@@ -510,8 +653,8 @@ int main(int argc, char** argv) {
             drawCalls = gl.stats().drawCalls;
             bareReady = bare.build(list, keeper);
             if (sdlReady) sdl.upload(list, keeper);
-            // The four ways take turns frame by frame, so the machine's other work weighs on each alike.
-            for (int i = 0; i < frames && atStation(station.screen); ++i) {
+            // The ways take turns frame by frame, so the machine's other work weighs on each alike.
+            for (int i = 0; i < frames && stillThere(); ++i) {
                 game.window()->makeCurrent();
                 timed(liveT, [&] { game.frame(); });
                 timed(oursT, drawOurs);
@@ -519,7 +662,8 @@ int main(int argc, char** argv) {
                     game.window()->makeCurrent();
                     bare.draw(list);
                 });
-                if (sdlReady) timed(sdlT, [&] { sdl.draw(list); });
+                if (sdlReady)
+                    for (int nearest = 0; nearest < 2; ++nearest) timed(sdlT[nearest], [&] { sdl.draw(list, nearest); });
             }
             game.window()->makeCurrent();
             // The same list must make the same picture both ways, or the comparison means nothing.
@@ -527,42 +671,61 @@ int main(int argc, char** argv) {
                 drawOurs();
                 int w = 0, h = 0;
                 const auto ours = gl.readFrame(w, h);
-                sdl.draw(list);
-                std::vector<std::uint8_t> theirs(static_cast<std::size_t>(kWidth) * kHeight * 4);
-                SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, theirs.data(), kWidth * 4);
+                for (int nearest = 0; nearest < 2; ++nearest) {
+                    sdl.draw(list, nearest);
+                    std::vector<std::uint8_t> theirs(static_cast<std::size_t>(kWidth) * kHeight * 4);
+                    SDL_RenderReadPixels(sdl.renderer, nullptr, SDL_PIXELFORMAT_ABGR8888, theirs.data(), kWidth * 4);
+                    double diff = 0;
+                    for (std::size_t k = 0; k < theirs.size() && k < ours.size(); ++k)
+                        if (k % 4 != 3) diff += std::abs(int{ours[k]} - int{theirs[k]});
+                    pictureDifference[nearest] = diff / (static_cast<double>(theirs.size()) * 0.75);
+                }
                 game.window()->makeCurrent();
-                double diff = 0;
-                for (std::size_t k = 0; k < theirs.size() && k < ours.size(); ++k)
-                    if (k % 4 != 3) diff += std::abs(int{ours[k]} - int{theirs[k]});
-                pictureDifference = diff / (static_cast<double>(theirs.size()) * 0.75);
             }
             game.stop();
         };
-        game.play(bench::loadScript(bench::sourceDir() + "/tests/e2e/" + station.script));
+        game.play(bench::wholeTreat());
         game.onFrame = nullptr;
         game.window()->makeCurrent();
         if (list.empty()) {
-            std::fprintf(stderr, "frame_bench: the busiest frame of %s did not come again\n", station.screen);
+            std::fprintf(stderr, "frame_bench: frame %ld of the whole treat did not come again\n", at);
             return;
         }
-        const double live = bench::median(liveT), oursDraw = bench::median(oursT);
-        const double bareDraw = bench::median(bareT), sdlDraw = bench::median(sdlT);
+        const double live = bench::median(liveT), oursDraw = bench::median(oursT), bareDraw = bench::median(bareT);
+        const double sdlLinear = bench::median(sdlT[0]), sdlNearest = bench::median(sdlT[1]);
+        const bool nearestFaster = sdlNearest > 0 && sdlNearest < sdlLinear;
+        const double sdlDraw = nearestFaster ? sdlNearest : sdlLinear;
 
-        const long quads =
-            std::count_if(list.begin(), list.end(), [](const Item& i) { return i.kind == Item::Draw; });
+        const long quads = std::count_if(list.begin(), list.end(), [](const Item& i) { return i.kind == Item::Draw; });
         const double overdraw = coveredPixels(list) / (kWidth * kHeight);
-        std::printf("\n%s: %s, at its frame with the most pictures (%ld quads, %ld draw calls, "
-                    "%.1f screens of pixels filled), medians of %zu frames each, the ways in turn\n",
-                    why, station.screen, quads, drawCalls, overdraw, liveT.size());
-        std::printf("  ours, update + draw (live)        %7.2f ms\n", live * 1e3);
-        std::printf("  ours, draw only (the same list)   %7.2f ms\n", oursDraw * 1e3);
-        std::printf("  SDL_Renderer (opengl)             %7.2f ms  (its picture differs from ours by %.2f a channel)\n",
-                    sdlDraw * 1e3, pictureDifference);
-        std::printf("  bare GL, one atlas, one draw      %7.2f ms%s\n", bareDraw * 1e3, bareReady ? "" : " (no atlas)");
-        if (sdlDraw > 0) std::printf("  ratio  ours (update + draw) / SDL_Renderer   %.2f\n", live / sdlDraw);
-        if (bareDraw > 0) std::printf("  ratio  ours (update + draw) / bare GL        %.2f\n", live / bareDraw);
+        std::printf("\n%s: frame %ld of the whole treat, on %s (%ld quads, %ld draw calls, %.1f screens of pixels "
+                    "filled), medians of %zu frames each, the ways in turn\n",
+                    why, at, screen.c_str(), quads, drawCalls, overdraw, liveT.size());
+        std::printf("  ours, update + draw (live)        %7.2f ms\n", live * ms);
+        std::printf("  ours, draw only (the same list)   %7.2f ms\n", oursDraw * ms);
+        std::printf("  SDL_Renderer (opengl), linear     %7.2f ms  (its picture differs from ours by %.2f a channel)\n",
+                    sdlLinear * ms, pictureDifference[0]);
+        std::printf("  SDL_Renderer (opengl), nearest    %7.2f ms  (its picture differs from ours by %.2f a channel)\n",
+                    sdlNearest * ms, pictureDifference[1]);
+        std::printf("  bare GL, one atlas, one draw      %7.2f ms%s\n", bareDraw * ms, bareReady ? "" : " (no atlas)");
+        if (sdlDraw > 0) std::printf("  ratio  ours (update + draw) / SDL_Renderer (the faster mode)   %.2f\n", live / sdlDraw);
+        if (bareDraw > 0) std::printf("  ratio  ours (update + draw) / bare GL                         %.2f\n", live / bareDraw);
+        if (at != busiest) return;
+        const std::string where = bench::text("frame %ld (%s, %ld quads in %ld draws, %.1f screens filled) on %s, %zu frames each in turn",
+                                              at, screen.c_str(), quads, drawCalls, overdraw, machine.c_str(), liveT.size());
+        if (sdlDraw > 0)
+            bench::printGoal("vs-sdl", "Busiest frame: ours (update + draw) / SDL_Renderer, the faster of its linear and nearest modes",
+                             where + bench::text("; ours %.2f ms, SDL_Renderer %s %.2f ms (its picture %.2f a channel from ours)",
+                                                 live * ms, nearestFaster ? "nearest" : "linear", sdlDraw * ms,
+                                                 pictureDifference[nearestFaster ? 1 : 0]),
+                             live / sdlDraw, 0.7);
+        if (bareDraw > 0)
+            bench::printGoal("vs-bare", "Busiest frame: ours (update + draw) / the bare one-draw loop",
+                             where + bench::text("; ours %.2f ms, bare %.2f ms", live * ms, bareDraw * ms),
+                             live / bareDraw, 0.8);
     };
-    compare(mostPictures, "the station with the most pictures");
-    if (slowest != mostPictures) compare(slowest, "the station with the slowest median frame");
+    if (busiest >= 0) compare(busiest, "the steady frame with the most pictures");
+    if (slowestBusiest >= 0 && slowestBusiest != busiest)
+        compare(slowestBusiest, "the screen with the slowest steady median, its frame with the most pictures");
     return 0;
 }

@@ -7,10 +7,13 @@
 //   memory_bench [--runs N]
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "tools/scratch/scratch_dir.h"
 #include "engine/base/log.h"
 
 namespace {
@@ -43,7 +46,14 @@ class CountingRenderer final : public engine::Renderer {
     }
     void beginFrame(int, int) override {}
     void endFrame() override {}
-    void drawQuad(const engine::Quad&) override {}
+    // What the running screen draws is what it needs; the frames of a change of screen draw two.
+    void drawQuad(const engine::Quad& q) override {
+        const engine::SceneRunner& runner = engine::SceneRunner::instance();
+        if (!q.texture || runner.isInTransition() || !runner.runningScene()) return;
+        Need& need = needs_[runner.runningScene()->name()];
+        if (need.drawn.insert(q.texture).second)
+            need.bytes += static_cast<long>(q.texture->width()) * q.texture->height() * 4;
+    }
     void pushClip(const engine::Rect&) override {}
     void popClip() override {}
     std::unique_ptr<engine::RenderSurface> createSurface(int w, int h) override {
@@ -62,8 +72,16 @@ class CountingRenderer final : public engine::Renderer {
     bool hasPixels() const override { return true; }  // so the game makes every picture it would with GL
 
     long peakBytes() const { return peak_; }
+    struct Need {
+        std::set<const engine::Texture*> drawn;
+        long bytes = 0;
+    };
+    // Each screen: the textures it drew while it ran, over all its visits (a texture freed and made
+    // again at the same address counts once).
+    const std::map<std::string, Need>& needs() const { return needs_; }
 
   private:
+    std::map<std::string, Need> needs_;
     void add(long bytes) {
         live_ += bytes;
         peak_ = std::max(peak_, live_);
@@ -76,11 +94,15 @@ class CountingRenderer final : public engine::Renderer {
 int main(int argc, char** argv) {
     // Each run plays a whole treat with GL: about a minute here; peak memory varies little.
     const int runs = bench::runsFrom(argc, argv, 3);
-    char folder[] = "/tmp/frosty-memory-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const tools::ScratchDir scratch("frosty-memory");
+    if (!scratch.ok()) return 1;
+    const std::string folder = scratch.path();
 
     // The textures of a whole treat, at their most.
     long textureBytes = 0;
+    std::string largestScreen;
+    long largestNeed = 0;
+    std::size_t largestCount = 0;
     {
         engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view, std::string_view) {});
         CountingRenderer counter;
@@ -89,6 +111,9 @@ int main(int argc, char** argv) {
         game.run(bench::wholeTreat());
         engine::SceneRunner::instance().reset();
         textureBytes = counter.peakBytes();
+        for (const auto& [screen, need] : counter.needs())
+            if (need.bytes > largestNeed)
+                largestNeed = need.bytes, largestScreen = screen, largestCount = need.drawn.size();
     }
 
     std::vector<std::string> env{"SDL_AUDIODRIVER=dummy"};
@@ -113,5 +138,15 @@ int main(int argc, char** argv) {
     std::printf("  textures held at their most       %7.1f MB  (pictures and render targets, 4 bytes a pixel)\n", textures / 1e6);
     std::printf("  bare SDL + GL process             %7.1f MB\n", bare / 1e6);
     std::printf("  ratio  game / (textures + bare)   %7.2f\n", game / (textures + bare));
+    std::printf("  textures the largest screen needs %7.1f MB  (%s: the %zu it draws while it runs)\n",
+                static_cast<double>(largestNeed) / 1e6, largestScreen.c_str(), largestCount);
+    std::printf("  ratio  textures held at their most / the largest screen's need   %.2f\n",
+                textures / static_cast<double>(largestNeed));
+    bench::printGoal("textures", "Textures held at the peak of a whole treat / what the largest screen needs",
+                     bench::text("held at most %.1f MB (pictures and render targets, 4 bytes a pixel); %s draws %zu "
+                                 "textures of %.1f MB while it runs",
+                                 textures / 1e6, largestScreen.c_str(), largestCount,
+                                 static_cast<double>(largestNeed) / 1e6),
+                     textures / static_cast<double>(largestNeed), 2.5);
     return 0;
 }

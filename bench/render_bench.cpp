@@ -5,16 +5,21 @@
 // Each frame clears, draws 2000 turned, stretched, partly mirrored sprites from four pictures, and waits
 // for the GPU (glFinish), so the time is the whole frame. Two sprite orders: "grouped" (runs of one
 // picture, as a scene mostly draws) and "mixed" (the picture changes on every sprite, the worst case for
-// batching). Runs on SDL's offscreen driver unless FROSTY_BENCH_VIDEO=window, and writes one frame of each
-// way as bench_<way>_<order>.png in the working directory to look at.
+// batching). The ways take turns frame by frame. Runs on SDL's offscreen driver unless
+// FROSTY_BENCH_VIDEO=window; with --save FOLDER, writes one frame of each way there as
+// bench_<way>_<order>.png to look at.
+//
+//   render_bench [--rounds N] [--save FOLDER]
 #include <GLES2/gl2.h>
 #include <SDL.h>
-#include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <memory>
 #include <random>
@@ -299,31 +304,7 @@ void drawFrame(Way way, bool grouped) {
     glFinish();
 }
 
-void BM_Frame(benchmark::State& state) {
-    if (bench == nullptr || !bench->ready) {
-        state.SkipWithError("no GL context");
-        return;
-    }
-    const auto way = static_cast<Way>(state.range(0));
-    const bool grouped = state.range(1) != 0;
-    if (way == kOurs) bench->renderer->resetStats();
-    for (auto _ : state) drawFrame(way, grouped);
-    state.SetItemsProcessed(state.iterations() * kSprites);
-    if (way == kOurs) {
-        state.counters["draws_per_frame"] =
-            static_cast<double>(bench->renderer->stats().drawCalls) / static_cast<double>(state.iterations());
-    }
-    state.SetLabel(std::string(kWayNames[way]) + (grouped ? " grouped" : " mixed"));
-}
-BENCHMARK(BM_Frame)
-    ->ArgNames({"way", "grouped"})
-    ->ArgsProduct({{kOurs, kSdl, kBare}, {1, 0}})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-
-void saveFrames() {
+void saveFrames(const std::string& folder) {
     for (bool grouped : {true, false}) {
         for (Way way : {kOurs, kSdl, kBare}) {
             drawFrame(way, grouped);
@@ -342,56 +323,74 @@ void saveFrames() {
                     std::copy_n(raw.data() + (kHeight - 1 - y) * kWidth * 4, kWidth * 4,
                                 image.rgba.data() + y * kWidth * 4);
             }
-            savePng(image,
-                    std::string("bench_") + kWayNames[way] + (grouped ? "_grouped" : "_mixed") + ".png");
+            savePng(image, folder + "/bench_" + kWayNames[way] + (grouped ? "_grouped" : "_mixed") + ".png");
         }
     }
 }
 
-// Keeps each run's time per frame to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-  public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs) {
-            // The median of the repetitions: other work on the machine (llvmpipe shares the CPU) makes
-            // single runs noisy.
-            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median") {
-                msPerFrame_[run.report_label] = run.GetAdjustedRealTime();
+// The ways take turns frame by frame, each round starting with the next way, so drift in the machine's
+// other load (llvmpipe shares the CPU with it) falls on every way alike.
+struct Figures {
+    double ms[3][2] = {};  // way, grouped: the median frame
+    double drawsPerFrame[2] = {};
+};
+
+Figures measure(int rounds) {
+    std::vector<double> times[3][2];
+    long draws[2] = {};
+    for (int r = 0; r < rounds; ++r) {
+        for (const bool grouped : {true, false}) {
+            for (int k = 0; k < 3; ++k) {
+                const auto way = static_cast<Way>((r + k) % 3);
+                if (way == kOurs) bench->renderer->resetStats();
+                const auto began = std::chrono::steady_clock::now();
+                drawFrame(way, grouped);
+                times[way][grouped].push_back(
+                    std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - began).count());
+                if (way == kOurs) draws[grouped] += bench->renderer->stats().drawCalls;
             }
         }
-        ConsoleReporter::ReportRuns(runs);
     }
-    void printRatios() const {
-        std::printf("\nms per frame of %d sprites (median of 5), and ratios (below 1: ours is faster)\n", kSprites);
-        for (const char* order : {"grouped", "mixed"}) {
-            const auto at = [&](const char* way) {
-                const auto found = msPerFrame_.find(std::string(way) + " " + order);
-                return found == msPerFrame_.end() ? 0.0 : found->second;
-            };
-            const double ours = at("ours"), sdl = at("sdl_renderer"), bare = at("bare_gl");
-            std::printf(
-                "%-8s ours %.3f  sdl_renderer %.3f  bare_gl %.3f   ours/sdl_renderer %.2f  ours/bare_gl "
-                "%.2f\n",
-                order, ours, sdl, bare, sdl > 0 ? ours / sdl : 0.0, bare > 0 ? ours / bare : 0.0);
+    Figures f;
+    for (int way = 0; way < 3; ++way)
+        for (int grouped = 0; grouped < 2; ++grouped) {
+            auto& t = times[way][grouped];
+            std::sort(t.begin(), t.end());
+            f.ms[way][grouped] = t[t.size() / 2];
         }
-    }
-
-  private:
-    std::map<std::string, double> msPerFrame_;
-};
+    for (int grouped = 0; grouped < 2; ++grouped) f.drawsPerFrame[grouped] = static_cast<double>(draws[grouped]) / rounds;
+    return f;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    if (!setUp()) std::fprintf(stderr, "render bench: no GL context, nothing measured\n");
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (bench->ready) {
-        reporter.printRatios();
-        saveFrames();
+    int rounds = 300;
+    std::string saveTo;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "--rounds") == 0) rounds = std::max(1, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--save") == 0) saveTo = argv[i + 1];
     }
-    benchmark::Shutdown();
-    return bench->ready ? 0 : 1;
+    if (!setUp()) {
+        std::fprintf(stderr, "render bench: no GL context, nothing measured\n");
+        return 1;
+    }
+    for (int warm = 0; warm < 3; ++warm)
+        for (const bool grouped : {true, false})
+            for (const Way way : {kOurs, kSdl, kBare}) drawFrame(way, grouped);
+    const Figures f = measure(rounds);
+    std::printf("render: %d sprites a frame from %d pictures, three ways in turn, median of %d frames each (ms), "
+                "load %.1f\n",
+                kSprites, kPictures, rounds, [] {
+                    double load[1] = {0};
+                    return getloadavg(load, 1) == 1 ? load[0] : 0.0;
+                }());
+    for (const bool grouped : {true, false}) {
+        const double ours = f.ms[kOurs][grouped], sdl = f.ms[kSdl][grouped], bare = f.ms[kBare][grouped];
+        std::printf("  %-8s ours %.3f (%.0f draws)  sdl_renderer %.3f  bare_gl %.3f   ours/sdl_renderer %.2f  "
+                    "ours/bare_gl %.2f\n",
+                    grouped ? "grouped" : "mixed", ours, f.drawsPerFrame[grouped], sdl, bare, ours / sdl, ours / bare);
+    }
+    if (!saveTo.empty()) saveFrames(saveTo);
+    return 0;
 }

@@ -4,19 +4,26 @@
 // For every screen of the game:
 //   cold    the texture cache emptied first, so every picture is read, decoded and uploaded (then
 //           glFinish, so the uploads are done);
-//   decode  the same screen's PNG files, already in memory, decoded alone by the fastest decoder we link
-//           (libpng: its simplified reader, which the game uses, and its row reader with the checksum
-//           checks off, whichever is faster);
+//   decode  the same screen's PNG files, already in memory, decoded alone, one after another, by the
+//           fastest decoder installed here: the game's own (engine::decodePng), libpng's simplified
+//           reader, its row reader with the checksum checks off, stb_image, and libspng where its
+//           development package is installed; each tried, the fastest counted;
 //   warm    built again with every picture already in the cache.
-// Ratios: cold / decode (what building adds to decoding) and warm / cold.
+// Ratios: cold / decode (what building adds to decoding) and warm / cold. Then every picture of the game
+// decoded cold: the game's way of decoding them against libpng's simplified reader on one thread.
 //
-//   scene_bench [--runs N]
+//   scene_bench [--runs N] [--cores N]
 #include <GLES2/gl2.h>
 #include <png.h>
+#ifdef FROSTY_BENCH_STB
+#include <stb_image.h>
+#endif
+#ifdef FROSTY_BENCH_SPNG
+#include <spng.h>
+#endif
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -68,18 +75,92 @@ bool decodeFast(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t
     return true;
 }
 
-std::vector<std::string> allPictures() {
-    std::vector<std::string> out;
-    const std::filesystem::path root = bench::assetDir();
-    for (const auto& e : std::filesystem::recursive_directory_iterator(root))
-        if (e.is_regular_file() && e.path().extension() == ".png")
-            out.push_back(std::filesystem::relative(e.path(), root).string());
-    return out;
+// libpng's simplified reader, as a program would use it unaided.
+bool decodeSimplified(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+    image.format = PNG_FORMAT_RGBA;
+    rgba.resize(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
 }
+
+bool decodeGame(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
+    auto image = engine::decodePng(bytes);
+    if (!image) return false;
+    rgba = std::move(image->rgba);
+    return true;
+}
+
+#ifdef FROSTY_BENCH_STB
+bool decodeStb(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
+    int w = 0, h = 0, channels = 0;
+    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
+    if (!pixels) return false;
+    rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
+    stbi_image_free(pixels);
+    return true;
+}
+#endif
+
+#ifdef FROSTY_BENCH_SPNG
+bool decodeSpng(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
+    spng_ctx* ctx = spng_ctx_new(0);
+    if (!ctx) return false;
+    // As fast as it goes: the checksums are not checked, as with libpng's row reader above.
+    spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
+    std::size_t size = 0;
+    bool ok = spng_set_png_buffer(ctx, bytes.data(), bytes.size()) == 0 &&
+              spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
+    if (ok) {
+        rgba.resize(size);
+        ok = spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
+    }
+    spng_ctx_free(ctx);
+    return ok;
+}
+#endif
+
+struct Decoder {
+    const char* name;
+    bool (*decode)(const std::vector<std::uint8_t>&, std::vector<std::uint8_t>&);
+};
+const Decoder kDecoders[] = {
+    {"the game's", decodeGame},
+    {"libpng simplified", decodeSimplified},
+    {"libpng rows, no checks", decodeFast},
+#ifdef FROSTY_BENCH_STB
+    {"stb_image", decodeStb},
+#endif
+#ifdef FROSTY_BENCH_SPNG
+    {"libspng", decodeSpng},
+#endif
+};
+constexpr std::size_t kDecoderCount = sizeof kDecoders / sizeof kDecoders[0];
+
+// Seconds to decode all `files` one after another with `d`.
+double decodeAll(const Decoder& d, const std::vector<std::vector<std::uint8_t>>& files) {
+    std::vector<std::uint8_t> rgba;
+    const double began = seconds();
+    for (const auto& f : files) d.decode(f, rgba);
+    return seconds() - began;
+}
+
+// True when `d` makes the game's pixels of every file: a decoder that makes others is no baseline.
+bool samePixels(const Decoder& d, const std::vector<std::vector<std::uint8_t>>& files) {
+    std::vector<std::uint8_t> ours, theirs;
+    for (const auto& f : files)
+        if (!decodeGame(f, ours) || !d.decode(f, theirs) || ours != theirs) return false;
+    return true;
+}
+
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    bench::useCoresFrom(argc, argv, 0);
     const int runs = bench::runsFrom(argc, argv, 9);
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view, std::string_view) {});
 
@@ -91,14 +172,15 @@ int main(int argc, char** argv) {
     // The eating table builds its treat only when the order says cone or cup.
     game.start("MainScene", {"coneclick=true", "coneSelect=2", "fruitSelect=3"});
     engine::SceneRunner& runner = engine::SceneRunner::instance();
-    const auto pictures = allPictures();
+    const auto pictures = bench::allPictures();
 
     std::printf("scene switch: each screen built, offscreen GL (llvmpipe: uploads are CPU work), medians of %d\n", runs);
     std::printf("  %-18s %8s %9s %10s %10s %9s %12s %12s\n", "screen", "pictures", "MB rgba", "cold ms",
                 "decode ms", "warm ms", "cold/decode", "warm/cold");
-    std::vector<double> coldAll, decodeAll, warmAll;
+    std::vector<double> coldAll, decodeAlone, warmAll;
+    std::size_t fastestCount[kDecoderCount] = {};
     for (std::string_view name : game::screenNames()) {
-        std::vector<double> cold, warm, decodeSimple, decodeRows;
+        std::vector<double> cold, warm;
         std::vector<std::string> used;
         for (int r = 0; r < runs; ++r) {
             runner.textures().clear();
@@ -123,37 +205,65 @@ int main(int argc, char** argv) {
         std::vector<std::vector<std::uint8_t>> files;
         for (const std::string& p : used) files.push_back(*engine::Files::readAsset(p, engine::kPictureCap).bytes);
         double bytes = 0;
-        for (int r = 0; r < runs; ++r) {
-            double began = seconds();
-            for (const auto& f : files) {
-                const auto image = engine::decodePng(f);
-                if (r == 0 && image) bytes += static_cast<double>(image->rgba.size());
+        for (const auto& f : files)
+            if (const auto image = engine::decodePng(f)) bytes += static_cast<double>(image->rgba.size());
+        // The decoders take turns, run by run.
+        std::vector<double> decodeTimes[kDecoderCount];
+        for (int r = 0; r < runs; ++r)
+            for (std::size_t k = 0; k < kDecoderCount; ++k) {
+                const std::size_t d = (k + static_cast<std::size_t>(r)) % kDecoderCount;
+                decodeTimes[d].push_back(decodeAll(kDecoders[d], files));
             }
-            decodeSimple.push_back(seconds() - began);
-            began = seconds();
-            std::vector<std::uint8_t> rgba;
-            for (const auto& f : files) decodeFast(f, rgba);
-            decodeRows.push_back(seconds() - began);
-        }
+        std::size_t fastest = 0;
+        bool same[kDecoderCount];
+        for (std::size_t d = 0; d < kDecoderCount; ++d) same[d] = samePixels(kDecoders[d], files);
+        for (std::size_t d = 1; d < kDecoderCount; ++d)
+            if (same[d] && bench::median(decodeTimes[d]) < bench::median(decodeTimes[fastest])) fastest = d;
+        ++fastestCount[fastest];
         const double c = bench::median(cold), w = bench::median(warm);
-        const double d = std::min(bench::median(decodeSimple), bench::median(decodeRows));
+        const double d = bench::median(decodeTimes[fastest]);
         coldAll.push_back(c);
-        decodeAll.push_back(d);
+        decodeAlone.push_back(d);
         warmAll.push_back(w);
         std::printf("  %-18s %8zu %9.2f %10.2f %10.2f %9.3f %12.2f %12.3f\n", std::string(name).c_str(),
                     used.size(), bytes / 1e6, c * 1e3, d * 1e3, w * 1e3, c / d, w / c);
-        std::printf("  %-18s %8s %9s %10s  (simplified reader %.2f ms, row reader without checks %.2f ms)\n", "",
-                    "", "", "", bench::median(decodeSimple) * 1e3, bench::median(decodeRows) * 1e3);
+        std::string each;
+        for (std::size_t k = 0; k < kDecoderCount; ++k)
+            each += bench::text("%s%s %.2f%s", k ? ", " : "", kDecoders[k].name, bench::median(decodeTimes[k]) * 1e3,
+                                same[k] ? "" : " (other pixels: not counted)");
+        std::printf("  %-18s %8s %9s %10s  (ms: %s)\n", "", "", "", "", each.c_str());
     }
     double c = 0, d = 0, w = 0;
     for (std::size_t i = 0; i < coldAll.size(); ++i) {
         c += coldAll[i];
-        d += decodeAll[i];
+        d += decodeAlone[i];
         w += warmAll[i];
     }
     std::printf("  %-18s %8s %9s %10.2f %10.2f %9.3f %12.2f %12.3f\n", "all screens", "", "", c * 1e3, d * 1e3,
                 w * 1e3, c / d, w / c);
     std::printf("  ratio  cold build / decoding alone (all screens)  %.2f\n", c / d);
     std::printf("  ratio  warm build / cold build (all screens)      %.3f\n", w / c);
+    std::string fastestNames;
+    for (std::size_t k = 0; k < kDecoderCount; ++k)
+        if (fastestCount[k]) fastestNames += bench::text("%s%s on %zu", fastestNames.empty() ? "" : ", ", kDecoders[k].name, fastestCount[k]);
+    std::printf("  the fastest decoder per screen: %s\n", fastestNames.c_str());
+
+    // --- every picture of the game, cold: the game's decoding against libpng on one thread
+    std::vector<std::vector<std::uint8_t>> files;
+    for (const std::string& p : pictures)
+        if (auto file = engine::Files::readAsset(p, engine::kPictureCap); file.bytes) files.push_back(std::move(*file.bytes));
+    std::vector<double> gameWay, libpng;
+    for (int r = 0; r < runs; ++r) {
+        libpng.push_back(decodeAll(kDecoders[1], files));
+        gameWay.push_back(decodeAll(kDecoders[0], files));
+    }
+    const double g = bench::median(gameWay), l = bench::median(libpng);
+    std::printf("  every picture (%zu files): the game's decoding %.2f ms, libpng's simplified reader on one thread %.2f ms\n",
+                files.size(), g * 1e3, l * 1e3);
+    bench::printGoal("decode", "Cold decoding of every picture: the game's decoding / libpng's on one thread",
+                     bench::text("%zu files, in memory; the game's %.1f ms (engine::decodePng, one after another), "
+                                 "libpng's simplified reader %.1f ms; medians of %d, in turn",
+                                 files.size(), g * 1e3, l * 1e3, runs),
+                     g / l, 0.5);
     return 0;
 }

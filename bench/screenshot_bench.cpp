@@ -3,16 +3,19 @@
 //
 // 1. Handler time: the finger lifts off the screenshot button and the game runs its handler (the picture
 //    of the table, the file, the log lines, the next eating table built). A frame lasts 16.7 ms; the
-//    handler must fit well inside one, or the screen stalls. Also: the frames around it, and what the
+//    handler must fit well inside one, or the screen stalls. Then every frame from the press on for a
+//    second (the press's frame carries the handler; the file is encoded and written beside the frames
+//    after it; the next table fades in) against the steady frames before the press, and what the
 //    parts cost on their own (drawing into the picture and reading it back, encoding, writing).
 // 2. File size: the saved file against the smallest that any PNG encoder tried here makes of the same
 //    pixels at its best setting (libpng at every level, filter and strategy; optipng, pngcrush, zopflipng
 //    and advpng when installed).
 //
-//   screenshot_bench [--runs N]
+//   screenshot_bench [--runs N] [--cores N]
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -133,6 +136,7 @@ Encoded tool(const std::string& name, const std::string& source, const std::stri
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int cores = bench::useCoresFrom(argc, argv, 0);
     const int runs = bench::runsFrom(argc, argv, 9);
     engine::ScopedLogSink quiet([](engine::LogLevel, std::string_view, std::string_view) {});
 
@@ -150,35 +154,42 @@ int main(int argc, char** argv) {
         p.runSeconds(0.3f);
     }
 
-    // --- 1. the handler, and the frames around it
-    std::vector<double> handler, frameBefore, frameAfter, frameSwitch;
+    // --- 1. the handler, and the frames from the press on: the handler runs in the press's frame (as in
+    // the window's loop), the writer thread beside the frames after it, the next table fades in
+    constexpr int kFramesAfter = 60;  // a second: the file is written well inside it
+    std::vector<double> handler, steady, pressFrame, afterMedian, afterWorst;
+    long over = 0, framesAfter = 0;
+    std::vector<double>* recording = nullptr;
+    game.onFrame = [&](const bench::Game::FrameTime& t) {
+        if (recording) recording->push_back(t.seconds);
+    };
     for (int r = 0; r < runs; ++r) {
         p.tap(kMenuToggle);
         p.runSeconds(1);
-        {
-            const double began = seconds();
-            p.runFrames(1);
-            frameBefore.push_back(seconds() - began);
-        }
+        std::vector<double> before, after;
+        recording = &before;
+        p.runFrames(30);
         p.touch(engine::TouchPhase::Began, kScreenshotButton);
         p.runFrames(1);
+        recording = &after;
         const double began = seconds();
-        p.touch(engine::TouchPhase::Ended, kScreenshotButton);  // the handler runs here
+        p.touch(engine::TouchPhase::Ended, kScreenshotButton);  // the handler runs here, in the next frame's time
         handler.push_back(seconds() - began);
-        {
-            const double t0 = seconds();
-            p.runFrames(1);  // the next table starts running: the fade begins
-            frameSwitch.push_back(seconds() - t0);
-            const double t1 = seconds();
-            p.runFrames(1);
-            frameAfter.push_back(seconds() - t1);
-        }
-        p.runSeconds(1.2f);
+        p.runFrames(kFramesAfter);
+        recording = nullptr;
+        steady.push_back(bench::median(before));
+        pressFrame.push_back(after.front());
+        afterMedian.push_back(bench::median(after));
+        afterWorst.push_back(*std::max_element(after.begin(), after.end()));
+        over += std::count_if(after.begin(), after.end(), [](double t) { return t > 1.0 / 60; });
+        framesAfter += static_cast<long>(after.size());
+        p.runSeconds(0.5f);
         if (!game.screen<EatingScene>()) {
             std::fprintf(stderr, "screenshot_bench: the eating table is gone\n");
             return 1;
         }
     }
+    game.onFrame = nullptr;
     // A handler that hands work to another thread may still be writing: wait for the file to settle.
     p.runSeconds(1);
     const auto saved = engine::Files::read(file, engine::kPictureCap).bytes;
@@ -212,14 +223,21 @@ int main(int argc, char** argv) {
     }
 
     const double ms = 1e3;
-    std::printf("screenshot: the eating table's screenshot button, offscreen GL (llvmpipe: GPU work is CPU work), %d runs, medians\n", runs);
+    std::printf("screenshot: the eating table's screenshot button, offscreen GL (llvmpipe: GPU work is CPU work) on %s, "
+                "%d runs, medians; load %.1f\n",
+                cores > 0 ? bench::text("%d cores", cores).c_str() : "all cores", runs, bench::loadAverage());
     std::printf("  handler (finger up to handler return)   %7.2f ms   (a frame is 16.67 ms)\n", bench::median(handler) * ms);
-    std::printf("  frame before / of the switch / after    %7.2f / %.2f / %.2f ms\n", bench::median(frameBefore) * ms,
-                bench::median(frameSwitch) * ms, bench::median(frameAfter) * ms);
+    std::printf("  steady frame before the press           %7.2f ms\n", bench::median(steady) * ms);
+    std::printf("  the press's frame (handler included)    %7.2f ms\n", bench::median(pressFrame) * ms);
+    std::printf("  the %d frames from the press on           median %.2f ms, worst %.2f ms (median of the runs' worst), "
+                "%ld of %ld over 16.7 ms\n",
+                kFramesAfter, bench::median(afterMedian) * ms, bench::median(afterWorst) * ms, over, framesAfter);
     std::printf("  parts alone: draw + read back %.2f ms, encode %.2f ms, write %.2f ms, next table built %.2f ms\n",
                 bench::median(drawRead) * ms, bench::median(encode) * ms, bench::median(write) * ms,
                 bench::median(build) * ms);
     std::printf("  ratio  handler / frame                   %7.2f\n", bench::median(handler) * ms / 16.667);
+    std::printf("  ratio  worst frame from the press on / steady frame   %.2f\n",
+                bench::median(afterWorst) / bench::median(steady));
 
     // --- 2. the file's size against the encoders
     const std::string work = game.dataDir() + "/encoders";

@@ -4,13 +4,14 @@
 // first swap and ends each process there. SDL's offscreen video driver (Mesa's llvmpipe) and its dummy
 // sound driver, unless FROSTY_BENCH_VIDEO=window.
 //
-//   start_bench [--runs N]
+//   start_bench [--runs N] [--cores N]
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "tools/scratch/scratch_dir.h"
 
 namespace {
 
@@ -28,9 +29,11 @@ double startToFirstFrame(const std::vector<std::string>& argv) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    const int cores = bench::useCoresFrom(argc, argv, 0);  // the children run on the same cores
     const int runs = bench::runsFrom(argc, argv, 11);
-    char folder[] = "/tmp/frosty-start-XXXXXX";
-    if (!mkdtemp(folder)) return 1;
+    const tools::ScratchDir scratch("frosty-start");
+    if (!scratch.ok()) return 1;
+    const std::string folder = scratch.path();
 
     const std::vector<std::string> game{FROSTY_GAME, "--data-dir", folder};
     const std::vector<std::string> bare{FROSTY_BARE_TITLE, bench::assetDir() + "/main scene/bg.png"};
@@ -45,9 +48,15 @@ int main(int argc, char** argv) {
         bareTimes.push_back(b);
     }
     const double g = bench::median(gameTimes), b = bench::median(bareTimes);
-    std::printf("start: process start to the end of the first frame, %d runs each, medians\n", runs);
+    const std::string machine = cores > 0 ? bench::text("%d cores", cores) : std::string("all cores");
+    std::printf("start: process start to the end of the first frame, %d runs each in turn, medians, on %s; load %.1f\n",
+                runs, machine.c_str(), bench::loadAverage());
     std::printf("  the game, title screen            %7.1f ms  (fastest %.1f)\n", g * 1e3, bench::minimum(gameTimes) * 1e3);
     std::printf("  bare SDL + GL, the title picture  %7.1f ms  (fastest %.1f)\n", b * 1e3, bench::minimum(bareTimes) * 1e3);
     std::printf("  ratio  game / bare                %7.2f\n", g / b);
+    bench::printGoal("start", "Start to the first frame: the game / a bare SDL + GL program drawing the title picture",
+                     bench::text("%d runs each in turn on %s, SDL's offscreen driver; the game %.1f ms, bare %.1f ms",
+                                 runs, machine.c_str(), g * 1e3, b * 1e3),
+                     g / b, 1.2);
     return 0;
 }

@@ -11,6 +11,7 @@ Needs rsvg-convert (librsvg2-bin).
 import base64
 import os
 import struct
+import signal
 import subprocess
 import sys
 import tempfile
@@ -71,16 +72,16 @@ def main(argv):
             parts.append(f'<text x="{x0 + CELL_W / 2}" y="{label_y + 15 * j}" font-family="DejaVu Sans" '
                          f'font-size="11" text-anchor="middle" fill="#222">{escape(line)}</text>')
     parts.append("</svg>")
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as fh:
-        fh.write("".join(parts))
-        svg = fh.name
-    try:
+    with tempfile.TemporaryDirectory(prefix="frosty-contact-sheet-") as scratch:
+        svg = os.path.join(scratch, "sheet.svg")
+        with open(svg, "w", encoding="utf-8") as fh:
+            fh.write("".join(parts))
         subprocess.run(["rsvg-convert", "-o", out, svg], check=True)
-    finally:
-        os.unlink(svg)
     print(f"{out}: {len(pictures)} pictures")
     return 0
 
 
 if __name__ == "__main__":
+    # A SIGTERM ends through the clean-up of the scratch folder, as Ctrl-C does.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     sys.exit(main(sys.argv))

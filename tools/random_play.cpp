@@ -9,7 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdio>
-#include <filesystem>
+#include <memory>
 #include <vector>
 
 #include "engine/base/files.h"
@@ -17,6 +17,7 @@
 #include "engine/render/gl/gl_renderer.h"
 #include "engine/render/ttf/ttf_font_rasterizer.h"
 #include "tests/e2e/random_play.h"
+#include "tools/scratch/scratch_dir.h"
 
 namespace {
 
@@ -62,7 +63,9 @@ int main(int argc, char** argv) {
     bool soak = false;
     bool pixels = false;
     options.roundInputs = 150;
-    options.dataDir = (std::filesystem::temp_directory_path() / "frosty-random-play").string();
+    // The game's data folder: a scratch folder of this run's own (two runs side by side must not share
+    // one), gone when the run ends, unless --data-dir names one to keep.
+    std::unique_ptr<tools::ScratchDir> scratch;
     options.failureDir = ".";
     app.add_option("--seed", options.seed, "Seed of the child's choices");
     app.add_option("--inputs", options.inputs, "Stop after this many inputs (0: no limit)");
@@ -79,6 +82,14 @@ int main(int argc, char** argv) {
                  "Draw with offscreen GL, so textures and surfaces are really made and freed");
     app.add_option("--replay", replayPath, "Play one saved round with the checks")->check(CLI::ExistingFile);
     CLI11_PARSE(app, argc, argv);
+    if (options.dataDir.empty()) {
+        scratch = std::make_unique<tools::ScratchDir>("frosty-random-play");
+        if (!scratch->ok()) {
+            std::fprintf(stderr, "no temporary folder for the game's data\n");
+            return 2;
+        }
+        options.dataDir = scratch->path();
+    }
 
     std::unique_ptr<engine::SdlWindow> window;
     std::unique_ptr<engine::GlRenderer> renderer;

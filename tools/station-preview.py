@@ -14,6 +14,7 @@ what is really shown. Needs rsvg-convert (librsvg2-bin).
 import base64
 import os
 import struct
+import signal
 import subprocess
 import sys
 import tempfile
@@ -330,12 +331,11 @@ def render(nodes, out):
     body = "".join(n.svg() for n in sorted(nodes, key=lambda n: n.z))
     svg = (f'<svg xmlns="http://www.w3.org/2000/svg" width="960" height="640"><rect width="960" height="640" fill="#000"/>'
            f'<g transform="translate(0,640) scale(1,-1)">{body}</g></svg>')
-    with tempfile.NamedTemporaryFile("w", suffix=".svg", delete=False, encoding="utf-8") as fh:
-        fh.write(svg)
-    try:
-        subprocess.run(["rsvg-convert", "-o", out, fh.name], check=True)
-    finally:
-        os.unlink(fh.name)
+    with tempfile.TemporaryDirectory(prefix="frosty-station-preview-") as scratch:
+        path = os.path.join(scratch, "moment.svg")
+        with open(path, "w", encoding="utf-8") as fh:
+            fh.write(svg)
+        subprocess.run(["rsvg-convert", "-o", out, path], check=True)
 
 
 def main(argv):
@@ -352,4 +352,6 @@ def main(argv):
 
 
 if __name__ == "__main__":
+    # A SIGTERM ends through the clean-up of the scratch folder, as Ctrl-C does.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     sys.exit(main(sys.argv))

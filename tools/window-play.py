@@ -13,6 +13,7 @@ At the end the scenes and order writes of the trace are compared with the script
 """
 import argparse
 import os
+import signal
 import subprocess
 import sys
 import time
@@ -62,9 +63,19 @@ class Window:
         self.dumps[path] = dump  # a name shot again keeps its latest picture, as a headless run does
 
     def convert_shots(self):
-        for path, dump in self.dumps.items():
-            subprocess.run([sys.executable, XWD_PIXELS, dump, "--png", path], check=True)
-            os.remove(dump)
+        while self.dumps:
+            path, dump = self.dumps.popitem()
+            try:
+                subprocess.run([sys.executable, XWD_PIXELS, dump, "--png", path], check=True)
+            finally:
+                os.remove(dump)
+
+    def remove_dumps(self):
+        """The dumps not converted (a play that failed part way): scratch, not results."""
+        for dump in self.dumps.values():
+            if os.path.exists(dump):
+                os.remove(dump)
+        self.dumps.clear()
 
 
 def start_xvfb(out):
@@ -90,6 +101,8 @@ def expected(lines, what):
 
 
 def main():
+    # A SIGTERM ends the play through the clean-up below, as Ctrl-C does.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(128 + signal.SIGTERM))
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("program")
     parser.add_argument("script")
@@ -112,6 +125,7 @@ def main():
     env = dict(os.environ)
     env.pop("SDL_VIDEODRIVER", None)
     game = subprocess.Popen(command, stdout=trace, stderr=log, env=env)
+    window = None
     try:
         window_id = subprocess.run(["xdotool", "search", "--sync", "--name", "^FrostyTreatStand$"], check=True,
                                    capture_output=True, text=True, timeout=30).stdout.split()[0]
@@ -121,6 +135,8 @@ def main():
         time.sleep(1)
         window.convert_shots()
     finally:
+        if window:
+            window.remove_dumps()
         if game.poll() is None:
             game.terminate()
         game.wait(timeout=30)

@@ -215,6 +215,19 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* frosty_web_shot_bytes() {
     return program ? program->shot.data() : nullptr;
 }
 
+// For the frame bench (tests/web/frame_bench.mjs): whether the last frame drew a change of screen, and
+// the running screen's name (during a change, the incoming one's).
+EMSCRIPTEN_KEEPALIVE int frosty_web_in_transition() {
+    return engine::SceneRunner::instance().isInTransition() ? 1 : 0;
+}
+
+EMSCRIPTEN_KEEPALIVE const char* frosty_web_running_scene() {
+    static std::string name;
+    const engine::Scene* scene = engine::SceneRunner::instance().runningScene();
+    name = scene ? scene->name() : std::string();
+    return name.c_str();
+}
+
 // A script read by the headless program's own parser, as JSON: each command with its kind, numbers,
 // words and line, and the frames a wait lasts; or {"error": "..."}.
 EMSCRIPTEN_KEEPALIVE const char* frosty_web_parse_script(const char* text) {

@@ -3,10 +3,10 @@
 #include <png.h>
 #include <zlib.h>
 
-#include <cstdlib>
 #include <cstring>
 
 #include "engine/base/files.h"
+#include "engine/render/stb/stb_png_decoder.h"
 
 namespace engine {
 namespace {
@@ -20,52 +20,23 @@ constexpr png_uint_32 kMaxSide = 8192;
 constexpr std::uint64_t kMostInflation = 2 * 1032;
 
 // The fewest bytes of filtered rows the header's picture has (interlacing only adds), from the
-// header's bit depth and colour type. libpng has read the header by now, so it is there: the first
-// chunk, its fields from byte 16 on.
+// header's bit depth and colour type: the header's fields from byte 16 on.
 std::uint64_t leastRowBytes(std::span<const std::uint8_t> bytes, png_uint_32 width, png_uint_32 height) {
     static constexpr unsigned kChannels[] = {1, 0, 3, 1, 2, 0, 4};  // by colour type
     const unsigned depth = bytes[24], colourType = bytes[25];
     const unsigned bitsPerPixel = depth * (colourType < 7 ? kChannels[colourType] : 4);
     return std::uint64_t{height} * (1 + (std::uint64_t{width} * bitsPerPixel + 7) / 8);
 }
-
-// Whether the file is whole: every chunk's declared length fits in the bytes after it, up to the end
-// chunk. libpng allocates a chunk's buffer from its length before reading it, so an 84-byte file
-// claiming a 1.2 GB text chunk got the 1.2 GB; and libpng decodes a file cut off after its pixel
-// data, which checkPng (and so a run without pixels) refuses. Chunks are length (4 bytes,
-// big-endian), type (4), data, checksum (4), from byte 8.
-bool chunksWhole(std::span<const std::uint8_t> bytes) {
-    for (std::size_t at = 8; at + 12 <= bytes.size();) {
-        const std::uint64_t length = (std::uint64_t{bytes[at]} << 24) | (std::uint64_t{bytes[at + 1]} << 16) |
-                                     (std::uint64_t{bytes[at + 2]} << 8) | std::uint64_t{bytes[at + 3]};
-        if (length > bytes.size() - at - 12) return false;
-        if (std::memcmp(&bytes[at + 4], "IEND", 4) == 0) return true;
-        at += 12 + static_cast<std::size_t>(length);
-    }
-    return false;
-}
 }  // namespace
 
+// The file is checked whole first, then stb decodes it. stb reads no checksums and believes a chunk's
+// length, so on its own it would take a damaged file for a picture and trust a header that promises
+// gigabytes; after checkPng, what reaches it is whole, its checksums right and its size believable.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes) {
-    png_image png;
-    std::memset(&png, 0, sizeof png);
-    png.version = PNG_IMAGE_VERSION;
-    if (!chunksWhole(bytes) || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size()))
-        return std::nullopt;
-    if (png.width > kMaxSide || png.height > kMaxSide ||
-        bytes.size() * kMostInflation < leastRowBytes(bytes, png.width, png.height)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
-    png.format = PNG_FORMAT_RGBA;
-    Image image;
-    image.width = static_cast<int>(png.width);
-    image.height = static_cast<int>(png.height);
-    image.rgba.resize(PNG_IMAGE_SIZE(png));
-    if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-        png_image_free(&png);
-        return std::nullopt;
-    }
+    const auto size = checkPng(bytes);
+    if (!size) return std::nullopt;
+    auto image = decodeWithStb(bytes, static_cast<int>(kMaxSide));
+    if (!image || image->width != size->width || image->height != size->height) return std::nullopt;
     return image;
 }
 

@@ -1,4 +1,7 @@
-// png_codec.h — PNG to and from straight-alpha RGBA8 pixels (rows top-down), through libpng.
+// png_codec.h — PNG to and from straight-alpha RGBA8 pixels (rows top-down): decoded by stb_image after
+// our own check of the file (the fastest of the decoders measured in bench/decode_bench), written by
+// libpng (the smallest files at the strongest zlib level). Every function is safe to call from several
+// threads at once.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +18,7 @@ struct Image {
     std::vector<std::uint8_t> rgba;  // width·height·4 bytes, rows top-down
 };
 
-// Nothing when the bytes are not a PNG libpng can read; never throws.
+// Nothing when the bytes are not a whole, readable PNG of at most 8192 pixels a side; never throws.
 std::optional<Image> decodePng(std::span<const std::uint8_t> bytes);
 
 // The picture's size without decoding its pixels, for a renderer that keeps sizes only. Nothing unless

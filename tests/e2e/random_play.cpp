@@ -941,6 +941,7 @@ PlayReport play(const PlayOptions& options) {
     }
     closeLiveScript();
     fs::remove(liveFile, ec);
+    if (options.failureDir.empty()) fs::remove(folder, ec);  // our own folder, once nothing is kept in it
     return report;
 }
 

@@ -67,9 +67,18 @@ export function chromiumPath() {
   throw new Error('no chromium on PATH (Debian package chromium)');
 }
 
+// Profiles not yet removed: a test or bench that throws, or is stopped, before it closes its browser
+// must not leave one behind in the temporary folder.
+const profiles = new Set();
+process.on('exit', () => {
+  for (const profile of profiles) fs.rmSync(profile, { recursive: true, force: true });
+});
+for (const signal of ['SIGINT', 'SIGTERM', 'SIGHUP']) process.once(signal, () => process.exit(128 + os.constants.signals[signal]));
+
 // A new empty profile each time, so the cache is empty and nothing is remembered between runs.
 export async function browser(contextOptions = {}) {
   const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'frosty-chromium-'));
+  profiles.add(profile);
   const context = await playwright.chromium.launchPersistentContext(profile, {
     executablePath: chromiumPath(),
     headless: true,
@@ -83,6 +92,7 @@ export async function browser(contextOptions = {}) {
     close: async () => {
       await context.close();
       fs.rmSync(profile, { recursive: true, force: true });
+      profiles.delete(profile);
     },
   };
 }

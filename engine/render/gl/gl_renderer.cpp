@@ -99,8 +99,9 @@ class GlTexture final : public Texture {
     ~GlTexture() override;
 
     GLuint id() const { return id_; }
-    // A name of the current context (0: none), counted as held by the driver.
+    // A name of the current context (0: none), counted as held by the driver. A new name samples linearly.
     void setId(GLuint id) {
+        sampledNearest = false;
         if (id_ != 0) {
             --heldByDriver.textures;
             heldByDriver.textureBytes -= textureBytes(width(), height());
@@ -119,6 +120,9 @@ class GlTexture final : public Texture {
     bool premultiplied() const { return kind_ == Kind::Surface; }
 
     std::vector<std::uint8_t> kept;  // Kind::Kept: straight alpha, rows top-down
+    // Every texel fully opaque (known from the pixels uploaded): drawn at full opacity, it needs no blending.
+    bool opaque = false;
+    bool sampledNearest = false;  // the filter the name is set to now
 
   private:
     std::shared_ptr<Registry> registry_;
@@ -441,8 +445,18 @@ class GlRenderer::Impl {
         if (!fits(width, height)) return texture;
         if (kind == GlTexture::Kind::Kept && rgba != nullptr)
             texture->kept.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
+        texture->opaque = allOpaque(width, height, rgba);
         if (!lost()) texture->setId(upload(width, height, rgba));
         return texture;
+    }
+
+    // Most pictures with any transparency show it in their first row, so this rarely reads far.
+    static bool allOpaque(int width, int height, const std::uint8_t* rgba) {
+        if (rgba == nullptr) return false;
+        const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        for (std::size_t i = 3; i < bytes; i += 4)
+            if (rgba[i] != 255) return false;
+        return true;
     }
 
     // Whether a picture of this size can be a texture at all; a too large one is named once here.
@@ -471,6 +485,7 @@ class GlRenderer::Impl {
         if (gl == nullptr || gl->kind() == GlTexture::Kind::Surface || lost()) return;
         if (gl->kind() == GlTexture::Kind::Kept && rgba != nullptr)
             gl->kept.assign(rgba, rgba + static_cast<std::size_t>(gl->width()) * gl->height() * 4);
+        if (rgba != nullptr) gl->opaque = allOpaque(gl->width(), gl->height(), rgba);
         if (gl->id() == 0) {
             gl->setId(upload(gl->width(), gl->height(), rgba));
             return;
@@ -739,12 +754,19 @@ class GlRenderer::Impl {
         // A change of picture or blend starts a new run; the vertices of all runs go up together at the
         // next flush, so a scene that changes pictures often still uploads once per frame.
         if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
-        if (runs_.empty() || texture->id() != runs_.back().texture || quad.blend != runs_.back().blend) {
-            runs_.push_back({texture->id(), quad.blend, texture->premultiplied(),
+        // With the source fully opaque the plain blend leaves exactly the source, colour and alpha.
+        const bool opaque = quad.blend == BlendMode::Alpha && quad.color.a >= 1 &&
+                            (quad.texture == nullptr || texture->opaque);
+        const bool nearest = quad.texture != nullptr && texelPerPixel(target, quad);
+        if (runs_.empty() || texture != runs_.back().texture || quad.blend != runs_.back().blend ||
+            opaque != runs_.back().opaque || nearest != runs_.back().nearest) {
+            runs_.push_back({texture, quad.blend, texture->premultiplied(), opaque, nearest,
                              static_cast<int>(vertices_.size() / 4), 0});
             batchPremultiplied_ = texture->premultiplied();
         }
         ++runs_.back().quads;
+        stats_.opaqueQuads += opaque ? 1 : 0;
+        stats_.nearestQuads += nearest ? 1 : 0;
 
         float u0 = 0.5f, u1 = 0.5f, vTop = 0.5f, vBottom = 0.5f;
         if (quad.texture != nullptr) {
@@ -784,6 +806,22 @@ class GlRenderer::Impl {
         ++stats_.quads;
     }
 
+    // Whether the quad puts each texel of its rectangle on exactly one whole pixel of the target: neither
+    // turned nor scaled, its corners and its rectangle on whole numbers. Sampling then lands on texel
+    // centres, where the nearest texel is exactly what linear filtering gives.
+    static bool texelPerPixel(const Target& target, const Quad& quad) {
+        const auto whole = [](float v) { return std::abs(v - std::round(v)) < 1e-4f; };
+        Vec2 p[4];
+        for (int i = 0; i < 4; ++i)
+            p[i] = {target.area.x0 + quad.corners[i].x * target.toPixelX,
+                    target.area.y0 + quad.corners[i].y * target.toPixelY};
+        const Rect& r = quad.textureRect;
+        return whole(p[0].x) && whole(p[0].y) && whole(p[2].x) && whole(p[2].y) && p[0].y == p[1].y &&
+               p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x && whole(r.minX()) && whole(r.minY()) &&
+               std::abs(std::abs(p[1].x - p[0].x) - r.size.width) < 1e-4f &&
+               std::abs(std::abs(p[3].y - p[0].y) - r.size.height) < 1e-4f;
+    }
+
     // A target keeps what is drawn into it, to be drawn again after a lost context.
     void keepDrawn(const Target& target, const Drawn& drawn) {
         if (target.surface == nullptr || target.discard || replaying_) return;
@@ -802,9 +840,23 @@ class GlRenderer::Impl {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                      vertices_.data(), GL_STREAM_DRAW);
         for (const Run& run : runs_) {
-            if (boundTexture_ != run.texture) {
-                glBindTexture(GL_TEXTURE_2D, run.texture);
-                boundTexture_ = run.texture;
+            if (boundTexture_ != run.texture->id()) {
+                glBindTexture(GL_TEXTURE_2D, run.texture->id());
+                boundTexture_ = run.texture->id();
+            }
+            if (run.texture->sampledNearest != run.nearest) {
+                auto* texture = const_cast<GlTexture*>(run.texture);
+                texture->sampledNearest = run.nearest;
+                const GLint filter = run.nearest ? GL_NEAREST : GL_LINEAR;
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
+                glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, filter);
+            }
+            if (run.opaque != blendingOff_) {
+                blendingOff_ = run.opaque;
+                if (run.opaque)
+                    glDisable(GL_BLEND);
+                else
+                    glEnable(GL_BLEND);
             }
             applyBlend(run.blend, run.premultiplied);
             // The run's own slice of the index buffer: no attribute changes between runs, which a
@@ -868,6 +920,7 @@ class GlRenderer::Impl {
         glDisable(GL_CULL_FACE);
         glDisable(GL_DITHER);
         glEnable(GL_BLEND);
+        blendingOff_ = false;
         glActiveTexture(GL_TEXTURE0);
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
         glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -923,9 +976,11 @@ class GlRenderer::Impl {
     bool frameDrawn_ = false;
 
     struct Run {
-        GLuint texture;
+        const GlTexture* texture;
         BlendMode blend;
         bool premultiplied;
+        bool opaque;   // drawn without blending: the same pixels, no reading of what lies beneath
+        bool nearest;  // each texel on one whole pixel: the nearest texel is what linear sampling gives
         int firstQuad;
         int quads;
     };
@@ -934,6 +989,7 @@ class GlRenderer::Impl {
     bool batchPremultiplied_ = false;  // of the run being filled
     GLuint boundTexture_ = 0;
     int appliedBlend_ = -1;
+    bool blendingOff_ = false;
 
     // The scene draws runs of the same picture: remember the last lookup instead of casting per quad.
     const Texture* lastTexture_ = nullptr;

@@ -43,6 +43,8 @@ struct GlRendererDef {
 struct GlRendererStats {
     long drawCalls = 0;
     long quads = 0;
+    long opaqueQuads = 0;   // drawn without blending
+    long nearestQuads = 0;  // sampled nearest, each texel on one whole pixel
 };
 
 // Textures and framebuffers the driver holds for the game now: what a screen leaves behind shows here
