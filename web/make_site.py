@@ -3,7 +3,7 @@
 hash, with brotli and gzip copies beside it; the icons; the manifest; the page; the service worker.
 
     web/make_site.py --build DIR --site DIR --icon packaging/icon.svg [--rsvg rsvg-convert] [--brotli brotli]
-                     [--quality 11]
+                     [--quality 11] [--version 1.0]
 
 --build holds what the compiler and the asset packer wrote (frosty-treat-stand.js and .wasm, assets.js
 and .data) and the page's sources (index.html, page.js, page.css, service-worker.js,
@@ -98,6 +98,7 @@ def main():
     parser.add_argument("--brotli", default="brotli")
     # 11, the strongest, for what is served; a test that only needs a new build may take a quick one.
     parser.add_argument("--quality", type=int, default=11, choices=range(0, 12))
+    parser.add_argument("--version", default="", help="the game's version, shown on the loading screen")
     args = parser.parse_args()
 
     def source(name):
@@ -118,10 +119,11 @@ def main():
         for name, (size, maskable) in ICONS.items()]
     manifest_bytes = (json.dumps(manifest, indent=2, ensure_ascii=False) + "\n").encode()
 
-    build = digest(b"".join(names[n].encode() for n in sorted(names)) + manifest_bytes)
+    build = digest(b"".join(names[n].encode() for n in sorted(names)) + manifest_bytes + args.version.encode())
     # The page names the build and where each file is, for its loader (page.js) and its tags.
     page = source(PAGE).decode()
     page = page.replace("@BUILD@", build).replace("@FILES@", json.dumps(names, sort_keys=True))
+    page = page.replace("@FROSTY_VERSION@", args.version)
     for name, served in names.items():
         page = page.replace(f"@{name}@", served)
     left = re.search(r"@[\w.-]+@", page)
