@@ -1,5 +1,5 @@
-# Sourced by the window tests: a polling wait and an X server of the test's own (Xvfb) on a free
-# display number. The sourcing script defines fail() and kills $xvfb when it ends.
+# Sourced by the window tests: a polling wait, an X server of the test's own (Xvfb) on a free display
+# number, and the window's pixels. The sourcing script defines fail() and kills $xvfb when it ends.
 
 wait_for() {  # wait_for SECONDS COMMAND...: polls until the command succeeds
     local deadline=$((SECONDS + $1)); shift
@@ -15,3 +15,12 @@ start_xvfb() {  # start_xvfb WORK_DIR WxHxDEPTH: sets xvfb (its pid) and DISPLAY
     wait_for 20 test -s "$1/display" || fail "Xvfb did not start: $(cat "$1/xvfb.log")"
     export DISPLAY=:$(head -1 "$1/display")
 }
+
+# The window's pixels, for scripts that set window (its X id) and work: capture dumps it, at prints the
+# RGB of points x,y (origin top left), drawn says a point is not black, shot NAME keeps it as
+# WORK/NAME.png to look at.
+xvfb_pixels="$(dirname "${BASH_SOURCE[0]}")/render/xwd_pixels.py"
+capture() { xwd -id "$window" -silent >"$work/now.xwd"; }
+at() { capture && python3 "$xvfb_pixels" "$work/now.xwd" "$@" | cut -d' ' -f2-; }
+drawn() { [ "$(at "$1")" != "0 0 0" ]; }
+shot() { capture && python3 "$xvfb_pixels" "$work/now.xwd" --png "$work/$1.png"; }

@@ -85,16 +85,31 @@ public:
     virtual const Texture* texture() const = 0;
 };
 
+// Gives a picture its pixels when the renderer is about to draw it without them (the texture cache:
+// pictures decoded in the background, or let go under its budget).
+class PictureSupplier {
+public:
+    virtual void supply(Texture& texture) = 0;
+
+protected:
+    ~PictureSupplier() = default;
+};
+
 class Renderer {
 public:
     virtual ~Renderer() = default;
+
+    // Asked (on the drawing thread) for the pixels of a picture made by createCachedTexture that has none.
+    void setPictureSupplier(PictureSupplier* supplier) { supplier_ = supplier; }
+    PictureSupplier* pictureSupplier() const { return supplier_; }
 
     // Uploads straight-alpha RGBA8 pixels, rows top-down. Never null. The renderer keeps what it needs to
     // make the texture again after a lost context (a copy of the pixels: text and pictures the program
     // makes are small).
     virtual std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t* rgba) = 0;
     // The same for a picture whose owner can make its pixels again (the texture cache, from its file):
-    // the renderer keeps no copy, and the owner calls refillTexture after a lost context.
+    // the renderer keeps no copy, and the owner calls refillTexture after a lost context. Null pixels:
+    // none yet (the owner fills it later; the supplier is asked if it is drawn first).
     virtual std::unique_ptr<Texture> createCachedTexture(int width, int height, const std::uint8_t* rgba) {
         return createTexture(width, height, rgba);
     }
@@ -140,6 +155,9 @@ public:
     // False when createTexture keeps only the size: the texture cache then checks a picture's file and
     // reads its size without decoding the pixels (most of a headless run's time otherwise).
     virtual bool needsPixels() const { return true; }
+
+protected:
+    PictureSupplier* supplier_ = nullptr;
 };
 
 // Keeps sizes and nothing else.

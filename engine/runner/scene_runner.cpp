@@ -22,10 +22,17 @@ void SceneRunner::setServices(const Services& services) {
         graphicsLost_ = false;
         transitionSurface_.reset();
         renderer_ = renderer;
+        textures_.reset();  // its workers stop before the new cache starts its own
         textures_ = std::make_unique<TextureCache>(*renderer_);
+        if (picturePlanner_) textures_->setPlanner(picturePlanner_);
     }
     audio_ = services.audio ? services.audio : &nullAudio_;
     fonts_ = services.fonts;
+}
+
+void SceneRunner::setPicturePlanner(std::function<PicturePlan()> planner) {
+    picturePlanner_ = std::move(planner);
+    textures_->setPlanner(picturePlanner_);
 }
 
 void SceneRunner::setOverlay(std::unique_ptr<Node> overlay) {
@@ -42,6 +49,8 @@ void SceneRunner::reset() {
     actions_.clear();
     scheduler_.clear();
     view_.reset();
+    picturePlanner_ = nullptr;
+    textures_->setPlanner(nullptr);
     setServices({});
     textures_->clear();
     reported_.clear();
@@ -77,20 +86,23 @@ void SceneRunner::beginPendingSwitch() {
                           pendingTransition_.duration > 0;
     std::unique_ptr<Scene> old = std::move(running_);
     running_ = std::move(pending_);
+    textures_->screenStarted();
     running_->onEnter();
     if (onSceneStarted) onSceneStarted(*running_);
     if (animated) {
         outgoing_ = std::move(old);
         transition_ = pendingTransition_;
         transitionElapsed_ = 0;
-    } else if (old) {
-        old->onExit();
+    } else {
+        if (old) old->onExit();
+        textures_->transitionEnded();
     }
 }
 
 void SceneRunner::finishTransition() {
     outgoing_->onExit();
     outgoing_.reset();
+    textures_->transitionEnded();
 }
 
 void SceneRunner::stopAnimation() {
@@ -132,6 +144,7 @@ void SceneRunner::step(float dt) {
 
 void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
     if (!animating_ || graphicsLost_) return;
+    textures_->update();
     if (view_ && view_->fitPolicy() == FitPolicy::Letterbox) {
         const Size drawable{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
         renderer_->beginLetterboxedFrame(drawableWidth, drawableHeight, view_->canvasArea(drawable));

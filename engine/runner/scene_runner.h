@@ -58,6 +58,9 @@ public:
     AudioEngine& audio() { return *audio_; }
     FontRasterizer* fonts() { return fonts_; }
     TextureCache& textures() { return *textures_; }
+    // Names the pictures of the running screen and of the next one, for the texture cache to decode
+    // ahead and to keep (the game's chain of screens knows them); it outlives a change of renderer.
+    void setPicturePlanner(std::function<PicturePlan()> planner);
     // True the first time a diagnostic about this asset path is reported since the runner started or
     // was reset, so a file that every screen asks for is named once, like a missing picture.
     bool firstReportOf(const std::string& path) { return reported_.insert(path).second; }
@@ -159,6 +162,7 @@ private:
     AudioEngine* audio_ = &nullAudio_;
     FontRasterizer* fonts_ = nullptr;
     std::unique_ptr<TextureCache> textures_;
+    std::function<PicturePlan()> picturePlanner_;
     ActionManager actions_;
     Scheduler scheduler_;
     std::unique_ptr<View> view_;

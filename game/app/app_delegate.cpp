@@ -4,6 +4,7 @@
 #include "engine/runner/scene_runner.h"
 #include "engine/runner/view.h"
 #include "game/app/host.h"
+#include "game/app/screen_pictures.h"
 #include "game/app/screens.h"
 
 AppDelegate::AppDelegate() = default;
@@ -21,6 +22,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
     runner.setAnimationInterval(0.016666668f);
     runner.view()->setDesignResolution({960, 640}, engine::FitPolicy::ExactFit);
     runner.setProjection(engine::SceneRunner::Projection::TwoD);
+    // Each screen's pictures, so the next one's are decoded while the running one plays.
+    runner.setPicturePlanner(game::picturePlan);
     // The title, unless a headless or demo run asked to start at another screen.
     runner.runWithScene(game::createStartScreen());
     return true;

@@ -61,6 +61,10 @@ void setStartScreen(std::string_view name) {
     startScreen() = std::string(name);
 }
 
+std::string_view startScreenName() {
+    return startScreen();
+}
+
 std::unique_ptr<engine::Scene> createStartScreen() {
     return createScreen(startScreen());
 }

@@ -19,5 +19,6 @@ std::unique_ptr<engine::Scene> createScreen(std::string_view name);
 // The screen start-up runs first: the title unless a run asks for another.
 void setStartScreen(std::string_view name);
 std::unique_ptr<engine::Scene> createStartScreen();
+std::string_view startScreenName();
 
 }  // namespace game

@@ -13,7 +13,6 @@ set -euo pipefail
 program=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-pixels="$here/../render/xwd_pixels.py"
 rm -rf "$work"
 mkdir -p "$work"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
@@ -27,9 +26,6 @@ xvfb=
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
 start_xvfb "$work" 1600x1200x24
 
-capture() { xwd -id "$window" -silent >"$work/now.xwd"; }
-at() { capture && python3 "$pixels" "$work/now.xwd" "$@" | cut -d' ' -f2-; }
-drawn() { [ "$(at "$1")" != "0 0 0" ]; }
 # start NAME ARGS...: the program with a fresh log, once its window shows the title screen.
 start() {
     name=$1; shift
@@ -50,7 +46,6 @@ stop() {
     wait "$pid" || fail "$1: the program did not end cleanly"
     pid=
 }
-shot() { capture && python3 "$pixels" "$work/now.xwd" --png "$work/$1.png"; }
 cursor() { python3 "$here/x_cursor.py"; }
 point_at() { xdotool mousemove --window "$window" "$1" "$2"; }
 # The game looks under the pointer once a frame: wait for the shape to become, or stop being, one.

@@ -64,7 +64,17 @@ void GameFixture::SetUp() {
 
     eventBuffer_ = std::make_unique<EventStream>(events_);
     eventStream_ = std::make_unique<std::ostream>(eventBuffer_.get());
-    platform_ = std::make_unique<engine::HeadlessPlatform>();
+    // `host` lines of a played script, answered as the desktop's headless run answers them.
+    platform_ = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessDef{
+        .onHostCommand = [this](const std::vector<std::string>& words) {
+            if (words[1] == "missing" || words[1] == "present") {
+                host.setMissing(words[0], words[1] == "missing");
+                return true;
+            }
+            if (words[0] != "isInterstialClosed" || (words[1] != "true" && words[1] != "false")) return false;
+            host.setInterstitialClosed(words[1] == "true");
+            return true;
+        }});
     trace_ = std::make_unique<engine::Trace>(*eventStream_, [this] { return platform_->frame(); }, engine::kFixedStep);
     tracingAudio_ = std::make_unique<engine::TracingAudio>(audio, *trace_);
     runner.setServices({.renderer = nullptr, .audio = tracingAudio_.get(), .fonts = nullptr});

@@ -20,6 +20,17 @@ import urllib.parse
 HOST_LINE = re.compile(r"^\d+ [\d.]+ host (\S+)")
 
 
+def java_environment():
+    """A sanitized build's module needs its runtime loaded before the VM; the VM's own use of SIGSEGV
+    and the memory it never frees are not the module's faults."""
+    env = dict(os.environ)
+    preload = env.pop("FROSTY_JAVA_PRELOAD", "")
+    if preload:
+        env["LD_PRELOAD"] = preload
+        env["ASAN_OPTIONS"] = "handle_segv=0:detect_leaks=0:" + env.get("ASAN_OPTIONS", "")
+    return env
+
+
 class Failure(Exception):
     pass
 
@@ -48,7 +59,8 @@ class Runs:
         if self.checked:
             command.append("-Xcheck:jni")
         command += ["frosty.javatest.HostHarness", str(entry_calls), str(counts_file)] + flags
-        run = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=240)
+        run = subprocess.run(command, capture_output=True, text=True, errors="replace", timeout=240,
+                             env=java_environment())
         self.no_vm_warning(run)
         check(run.returncode == expect_status,
               f"the Java host ended with {run.returncode}, not {expect_status}:\n{run.stderr[-3000:]}")
@@ -107,13 +119,17 @@ def exports(runs):
     check(symbols == ["JNI_OnLoad"], f"the module exports {symbols}, not only JNI_OnLoad")
     probe = [runs.c["java"], "-Djava.library.path=" + runs.c["library_dir"]] + (["-Xcheck:jni"] if runs.checked else [])
     loaded = subprocess.run(probe + ["-cp", os.pathsep.join([runs.c["harness_jar"], runs.c["host_jar"]]),
-                                     "frosty.javatest.LoadProbe"], capture_output=True, text=True)
+                                     "frosty.javatest.LoadProbe"], capture_output=True, text=True,
+                            env=java_environment())
     runs.no_vm_warning(loaded)
     check(loaded.stdout.strip() == "loaded", f"the module did not load: {loaded.stderr}")
     # Without the host's classes the load itself fails, naming the class it looked for.
     refused = subprocess.run(probe + ["-cp", runs.c["harness_jar"], "frosty.javatest.LoadProbe"],
-                             capture_output=True, text=True)
-    check(refused.returncode != 0 and "UnsatisfiedLinkError" in refused.stderr and
+                             capture_output=True, text=True, env=java_environment())
+    # (Under AddressSanitizer the VM's own unloading of the refused library reads a name it has just
+    # freed, and the sanitizer ends the VM before it throws: our line and the failure must still be there.)
+    sanitized = bool(os.environ.get("FROSTY_JAVA_PRELOAD"))
+    check(refused.returncode != 0 and ("UnsatisfiedLinkError" in refused.stderr or sanitized) and
           f"has no class {runs.c['engine_class']}" in refused.stderr,
           f"a module loaded without its host classes did not fail at load:\n{refused.stdout}{refused.stderr}")
 

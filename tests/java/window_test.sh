@@ -5,10 +5,10 @@
 # takes the game on to the mixing station before the countdown would have.
 #     window_test.sh JAVA JAR LIBRARY_DIR WORK_DIR [-Xcheck:jni]
 # With -Xcheck:jni the VM must print no warning. Screenshots are left in WORK_DIR to look at.
+# FROSTY_JAVA_PRELOAD names a sanitizer runtime the module needs loaded before the VM.
 set -euo pipefail
 java=$1 jar=$2 library=$3 work=$4 vm_check=${5:-}
 here=$(cd "$(dirname "$0")" && pwd)
-pixels="$here/../render/xwd_pixels.py"
 rm -rf "$work"
 mkdir -p "$work"
 export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
@@ -21,17 +21,17 @@ xvfb=
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
 start_xvfb "$work" 1280x1024x24
 
-capture() { xwd -id "$window" -silent >"$work/now.xwd"; }
-at() { capture && python3 "$pixels" "$work/now.xwd" "$@" | cut -d' ' -f2-; }
-drawn() { [ "$(at "$1")" != "0 0 0" ]; }
-shot() { capture && python3 "$pixels" "$work/now.xwd" --png "$work/$1.png"; }
 traced() { grep -q "$1" "$work/trace.log"; }
 time_of() { awk -v s="$1" '$3 == "scene" && $4 == s { print $2; exit }' "$work/trace.log"; }
 # The desktop host's mint button: far more green than red.
 mint() { read -r r g b <<<"$(at "$1")" && ((g > r + 60 && g > b + 20)); }
 
 # --- the README's command, in a 960 × 640 window ---------------------------------------------------
-env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy "$java" $vm_check -Djava.library.path="$library" -jar "$jar" \
+preload=()
+if [ -n "${FROSTY_JAVA_PRELOAD:-}" ]; then
+    preload=(LD_PRELOAD="$FROSTY_JAVA_PRELOAD" ASAN_OPTIONS="handle_segv=0:detect_leaks=0:${ASAN_OPTIONS:-}")
+fi
+env -u SDL_VIDEODRIVER -u FROSTY_JAVA_PRELOAD SDL_AUDIODRIVER=dummy "${preload[@]}" "$java" $vm_check -Djava.library.path="$library" -jar "$jar" \
     --size 960x640 --trace >"$work/trace.log" 2>"$work/run.log" &
 pid=$!
 wait_for 60 grep -q 'window: ' "$work/run.log" || fail "no window"

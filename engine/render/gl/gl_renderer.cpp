@@ -446,7 +446,8 @@ class GlRenderer::Impl {
         if (kind == GlTexture::Kind::Kept && rgba != nullptr)
             texture->kept.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
         texture->opaque = allOpaque(width, height, rgba);
-        if (!lost()) texture->setId(upload(width, height, rgba));
+        const bool later = kind == GlTexture::Kind::Cached && rgba == nullptr;  // its owner fills it
+        if (!lost() && !later) texture->setId(upload(width, height, rgba));
         return texture;
     }
 
@@ -750,7 +751,13 @@ class GlRenderer::Impl {
             }
         }
         keepDrawn(target, {Drawn::Kind::Quad, quad, {}});
-        if (texture->id() == 0) return;  // an empty picture, one let go, or a lost context
+        if (lost()) return;
+        if (texture->id() == 0 && texture->kind() == GlTexture::Kind::Cached && *supplier_ != nullptr &&
+            texture->width() > 0 && texture->height() > 0) {
+            // Not decoded yet, or let go: the frame waits for this picture alone.
+            (*supplier_)->supply(const_cast<GlTexture&>(*texture));
+        }
+        if (texture->id() == 0) return;  // an empty picture, or one that cannot be had
         // A change of picture or blend starts a new run; the vertices of all runs go up together at the
         // next flush, so a scene that changes pictures often still uploads once per frame.
         if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
@@ -964,6 +971,11 @@ class GlRenderer::Impl {
     Size canvas_;
     std::shared_ptr<Registry> registry_ = std::make_shared<Registry>();
     bool replaying_ = false;  // drawing a target again: nothing is kept twice
+
+  public:
+    PictureSupplier* const* supplier_ = nullptr;  // the renderer's own slot
+
+  private:
     GLuint program_ = 0;
     GLint projectionUniform_ = -1;
     GLuint vertexBuffer_ = 0;
@@ -1008,7 +1020,9 @@ std::unique_ptr<GlRenderer> GlRenderer::create(const GlRendererDef& def) {
     return std::unique_ptr<GlRenderer>(new GlRenderer(std::move(impl)));
 }
 
-GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+GlRenderer::GlRenderer(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {
+    impl_->supplier_ = &supplier_;
+}
 GlRenderer::~GlRenderer() = default;
 
 std::unique_ptr<Texture> GlRenderer::createTexture(int width, int height, const std::uint8_t* rgba) {
