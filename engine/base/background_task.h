@@ -2,8 +2,11 @@
 // encoding and writing), one piece at a time.
 //
 // run() first waits for the work it started before, so two pieces never overlap; wait() and the
-// destructor block until the work is done. When the system gives no thread, run() does the work at once
-// on the caller's thread: slower, never lost. The work must not touch the scene graph, GL or the log.
+// destructor block until the work is done. The thread runs at the system's idle priority (one core at
+// most, and only time the frames leave unused), so the work never pushes a frame over its budget;
+// whoever waits for it raises it to normal priority first, so waiting never lasts longer than the work
+// itself. When the system gives no thread, run() does the work at once on the caller's thread: slower,
+// never lost. The work must not touch the scene graph, GL or the log.
 #pragma once
 
 #include <pthread.h>
@@ -22,6 +25,9 @@ public:
     void run(std::function<void()> work);
     void wait();
     bool busy() const { return started_; }
+    // Whether the work runs at idle priority now (false once a wait has raised it, or where the system
+    // has no idle priority).
+    bool idle() const { return idle_; }
 
 private:
     static void* entry(void* self);
@@ -29,6 +35,7 @@ private:
     std::function<void()> work_;
     pthread_t thread_{};
     bool started_ = false;
+    bool idle_ = false;
 };
 
 }  // namespace engine

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "engine/base/log.h"
+#include "tests/engine/not_a_file.h"
 
 namespace desktop {
 namespace {
@@ -114,32 +114,18 @@ class WindowSettingsFileTest : public ::testing::Test {
 // What may stand where the file should (the same table the program's other readers are tried with,
 // tests/e2e/not_a_file_test.cpp): the default window, at once, after one line naming the file.
 TEST_F(WindowSettingsFileTest, WhatIsNotASettingsFileMeansTheDefaultsAtOnce) {
-    struct Case {
-        const char* name;
-        void (*make)(const fs::path&);
-        const char* refusal;
-    };
-    const Case cases[] = {
-        {"a FIFO", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "it is a FIFO, not a file"},
-        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-         "it is a device, not a file"},
-        {"a huge sparse file", [](const fs::path& p) {
-             std::ofstream(p) << "width=800\nheight=600\n";
-             fs::resize_file(p, std::uintmax_t{64} << 30);
-         }, "it is larger than the 64 KiB the window settings may be"},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a file"},
-    };
     fs::create_directories(dir_);
     const fs::path path = dir_ / "window.conf";
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        c.make(path);
+    for (const frosty_test::NotAFile& stand : frosty_test::kNotAFile) {
+        SCOPED_TRACE(stand.name);
+        stand.make(path);
         std::vector<std::string> lines;
         {
             engine::ScopedLogSink sink([&](engine::LogLevel, std::string_view, std::string_view m) { lines.emplace_back(m); });
             EXPECT_EQ(loadWindowSettings(path.string()), WindowSettings{});
         }
-        EXPECT_EQ(lines, std::vector<std::string>{"the window settings " + path.string() + " not read: " + c.refusal});
+        EXPECT_EQ(lines, std::vector<std::string>{"the window settings " + path.string() + " not read: " +
+                                                  frosty_test::refusalFor(stand, engine::kSettingsCap)});
         fs::remove_all(path);
     }
 }

@@ -4,7 +4,6 @@
 // nothing without bound, plays on, and says in one line which file it refused and why (the cap, for
 // a file too large).
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "tests/e2e/program_run.h"
+#include "tests/engine/not_a_file.h"
 
 namespace {
 
@@ -24,41 +24,25 @@ struct Reader {
     const char* path;  // an asset path, or "" for the script itself
     std::vector<std::string> flags;  // how the program comes to read it
     const char* script;
-    const char* capInWords;  // the cap the refusal of a huge file names
+    engine::ReadCap cap;  // the cap the refusal of a huge file names
 };
 
 // Each reader at the first place the game reads it. A demo (no --headless) is what opens the sound
 // device, so sounds are read as a player's game reads them.
 const Reader kReaders[] = {
-    {"Picture", "main scene/bg.png", {"--headless"}, "wait 0.2\n", "64 MiB a picture"},
-    {"Music", "sounds/bg.mp3", {}, "wait 0.2\n", "32 MiB a sound"},
+    {"Picture", "main scene/bg.png", {"--headless"}, "wait 0.2\n", engine::kPictureCap},
+    {"Music", "sounds/bg.mp3", {}, "wait 0.2\n", engine::kSoundCap},
     {"Sound", "Sounds/plinx/click.mp3", {"--start", "EatingScene", "--set", "coneclick=true"},
-     "tap 56.6 362.8\nwait 0.2\n", "32 MiB a sound"},
-    {"Font", "fonts/Marker Felt.ttf", {"--headless", "--start", "FreezJuiceScene"}, "wait 0.2\n", "32 MiB a font"},
+     "tap 56.6 362.8\nwait 0.2\n", engine::kSoundCap},
+    {"Font", "fonts/Marker Felt.ttf", {"--headless", "--start", "FreezJuiceScene"}, "wait 0.2\n", engine::kFontCap},
     {"Effect", "sounds/complete.plist", {"--headless", "--start", "DecorationScene", "--set", "coneclick=true"},
-     "wait 0.2\n", "1 MiB an effect description"},
-    {"Script", "", {"--headless"}, "wait 0.2\n", "16 MiB a script"},
-};
-
-struct Stand {
-    const char* name;
-    void (*make)(const fs::path&);
-    const char* refusal;  // "" for the cap's line
-};
-
-const Stand kStands[] = {
-    {"Fifo", [](const fs::path& p) { ::mkfifo(p.c_str(), 0600); }, "it is a FIFO, not a file"},
-    {"LinkToDevZero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); }, "it is a device, not a file"},
-    {"HugeSparseFile", [](const fs::path& p) {
-         std::ofstream(p).put('x');
-         fs::resize_file(p, std::uintmax_t{64} << 30);
-     }, ""},
-    {"Folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a file"},
+     "wait 0.2\n", engine::kEffectCap},
+    {"Script", "", {"--headless"}, "wait 0.2\n", engine::kScriptCap},
 };
 
 struct Case {
     const Reader* reader;
-    const Stand* stand;
+    const frosty_test::NotAFile* stand;
 };
 
 class NotAFileTest : public ::testing::TestWithParam<Case> {
@@ -75,7 +59,7 @@ protected:
 
 TEST_P(NotAFileTest, TheGamePlaysOnAndNamesWhatItRefused) {
     const Reader& reader = *GetParam().reader;
-    const Stand& stand = *GetParam().stand;
+    const frosty_test::NotAFile& stand = *GetParam().stand;
     const bool isScript = std::string(reader.path).empty();
     const fs::path script = root_ / "script.txt";
     const fs::path broken = isScript ? script : root_ / "assets" / reader.path;
@@ -91,14 +75,13 @@ TEST_P(NotAFileTest, TheGamePlaysOnAndNamesWhatItRefused) {
         args.push_back(a);
     const e2e::ProgramRun run = e2e::runProgram({.args = args, .fileSizeLimit = -1, .deadlineSeconds = 30});
 
-    const std::string refusal =
-        *stand.refusal ? stand.refusal : std::string("it is larger than the ") + reader.capInWords + " may be";
+    const std::string refusal = frosty_test::refusalFor(stand, reader.cap);
     // A script that cannot be read is a bad argument, status 2, before any play.
     // (A folder the flag's own check turns away first.)
     if (isScript) {
         EXPECT_FALSE(run.blocked) << run.output;
         EXPECT_EQ(run.status, 2) << run.output;
-        const std::string said = stand.make == kStands[3].make ? "File is actually a directory: " + script.string()
+        const std::string said = std::string(stand.name) == "Folder" ? "File is actually a directory: " + script.string()
                                                                : script.string() + ": not read: " + refusal;
         EXPECT_NE(run.output.find(said), std::string::npos) << run.output;
         return;
@@ -118,7 +101,7 @@ TEST_P(NotAFileTest, TheGamePlaysOnAndNamesWhatItRefused) {
 std::vector<Case> everyCase() {
     std::vector<Case> out;
     for (const Reader& r : kReaders)
-        for (const Stand& s : kStands) out.push_back({&r, &s});
+        for (const frosty_test::NotAFile& s : frosty_test::kNotAFile) out.push_back({&r, &s});
     return out;
 }
 

@@ -17,6 +17,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/engine/not_a_file.h"
+
 namespace engine {
 namespace {
 
@@ -46,39 +48,25 @@ protected:
     fs::path dir_;
 };
 
-// What can stand where a file should: each is refused with a reason, at once (a FIFO with no writer
-// would block an open without O_NONBLOCK for ever; /dev/zero and a sparse file would be read for ever
-// or until memory ran out).
+// What can stand where a file should: each is refused with a reason, at once.
 TEST_F(FilesTest, WhatIsNotAFileOfItsSizeIsRefusedWithoutBlocking) {
-    struct Case {
-        const char* name;
-        void (*make)(const fs::path&);
-        const char* refusal;
-    };
-    const Case cases[] = {
-        {"a FIFO", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, "it is a FIFO, not a file"},
-        {"a link to /dev/zero", [](const fs::path& p) { fs::create_symlink("/dev/zero", p); },
-         "it is a device, not a file"},
-        {"a folder", [](const fs::path& p) { fs::create_directory(p); }, "it is a folder, not a file"},
-        {"a huge sparse file", [](const fs::path& p) {
-             std::ofstream(p).put('x');
-             fs::resize_file(p, std::uintmax_t{64} << 30);
-         }, "it is larger than the 64 KiB the window settings may be"},
-        {"a file one byte past the cap", [](const fs::path& p) {
-             std::ofstream(p) << std::string(kSettingsCap.bytes + 1, '#');
-         }, "it is larger than the 64 KiB the window settings may be"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const fs::path p = dir_ / "window.conf";
-        c.make(p);
+    const fs::path p = dir_ / "window.conf";
+    auto refusedAtOnce = [&](const std::string& refusal) {
         auto read = std::async(std::launch::async, [&] { return Files::read(p.string(), kSettingsCap); });
         ASSERT_EQ(read.wait_for(std::chrono::seconds(10)), std::future_status::ready) << "the read blocks";
         const FileBytes got = read.get();
         EXPECT_FALSE(got.bytes);
-        EXPECT_EQ(got.refusal, c.refusal);
+        EXPECT_EQ(got.refusal, refusal);
         fs::remove_all(p);
+    };
+    for (const frosty_test::NotAFile& stand : frosty_test::kNotAFile) {
+        SCOPED_TRACE(stand.name);
+        stand.make(p);
+        refusedAtOnce(frosty_test::refusalFor(stand, kSettingsCap));
     }
+    SCOPED_TRACE("a file one byte past the cap");
+    std::ofstream(p) << std::string(kSettingsCap.bytes + 1, '#');
+    refusedAtOnce("it is larger than the 64 KiB the window settings may be");
 }
 
 TEST_F(FilesTest, AFileUpToItsCapIsReadWholeAndAMissingOneIsNoRefusal) {
