@@ -14,15 +14,20 @@
 //   scene_bench [--runs N] [--cores N]
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "bench/decoders.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/decode_workers.h"
 #include "engine/render/png_codec.h"
 #include "game/app/screens.h"
 
@@ -145,18 +150,38 @@ int main(int argc, char** argv) {
     std::vector<std::vector<std::uint8_t>> files;
     for (const std::string& p : pictures)
         if (auto file = engine::Files::readAsset(p, engine::kPictureCap); file.bytes) files.push_back(std::move(*file.bytes));
-    std::vector<double> gameWay, libpng;
+    // The game's way: its decoder on the texture cache's worker threads, as many as the cache makes (a
+    // core left for the game, at most four), every picture handed over at once as a screen's are.
+    const unsigned processors = std::thread::hardware_concurrency();
+    const int threads = static_cast<int>(std::clamp(processors > 1 ? processors - 1 : 1u, 1u, 4u));
+    engine::DecodeWorkers workers(threads, [](const std::string&, std::optional<std::vector<std::uint8_t>> bytes) {
+        engine::Decoded decoded;
+        if (!bytes) return decoded;
+        if (auto image = engine::decodePng(*bytes)) decoded = {engine::Decoded::Outcome::Pixels, std::move(*image), {}};
+        return decoded;
+    });
+    auto onWorkers = [&] {
+        const double began = seconds();
+        std::vector<std::shared_ptr<engine::DecodeJob>> jobs;
+        for (const auto& f : files) jobs.push_back(workers.submit("", f, false));
+        for (const auto& job : jobs) workers.wait(*job);
+        return seconds() - began;
+    };
+    std::vector<double> gameWay, gameOneThread, libpng;
     for (int r = 0; r < runs; ++r) {
         libpng.push_back(decodeAll(libpngDecoder, files));
-        gameWay.push_back(decodeAll(gameDecoder, files));
+        gameOneThread.push_back(decodeAll(gameDecoder, files));
+        gameWay.push_back(onWorkers());
     }
-    const double g = bench::median(gameWay), l = bench::median(libpng);
-    std::printf("  every picture (%zu files): the game's decoding %.2f ms, libpng's simplified reader on one thread %.2f ms\n",
-                files.size(), g * 1e3, l * 1e3);
+    const double g = bench::median(gameWay), one = bench::median(gameOneThread), l = bench::median(libpng);
+    std::printf("  every picture (%zu files): the game's decoder on %d worker threads %.2f ms, on one thread %.2f ms, "
+                "libpng's simplified reader on one thread %.2f ms\n",
+                files.size(), workers.threads(), g * 1e3, one * 1e3, l * 1e3);
     bench::printGoal("decode", "Cold decoding of every picture: the game's decoding / libpng's on one thread",
-                     bench::text("%zu files, in memory; the game's %.1f ms (engine::decodePng, one after another), "
-                                 "libpng's simplified reader %.1f ms; medians of %d, in turn",
-                                 files.size(), g * 1e3, l * 1e3, runs),
+                     bench::text("%zu files, in memory; the game's decoder (engine::decodePng) on the texture cache's "
+                                 "%d worker threads %.1f ms (on one thread %.1f ms, %.2f), libpng's simplified reader "
+                                 "%.1f ms; medians of %d, in turn",
+                                 files.size(), workers.threads(), g * 1e3, one * 1e3, one / l, l * 1e3, runs),
                      g / l, 0.5);
     return 0;
 }
