@@ -85,7 +85,7 @@ public:
     // A new screen runs (its scene change begins); `transitionEnded` when the outgoing one is gone.
     void screenStarted();
     void transitionEnded();
-    // Once a frame, before drawing: takes decoded pictures, uploads a few, lets go what is over budget.
+    // Once a frame (the runner's step): takes decoded pictures, uploads a few, lets go what is over budget.
     void update();
     // The renderer met a picture of this cache without its pixels: they are made now (waiting for its
     // decoding, or decoding it here).

@@ -133,6 +133,8 @@ void SceneRunner::step(float dt) {
     if (!animating_) return;
     ++frames_;
     beginPendingSwitch();
+    // Pictures decoded ahead go up a few a frame, also in runs that draw only now and then.
+    if (!graphicsLost_) textures_->update();
     if (paused_) return;
     actions_.update(dt);
     scheduler_.update(dt);
@@ -144,7 +146,6 @@ void SceneRunner::step(float dt) {
 
 void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
     if (!animating_ || graphicsLost_) return;
-    textures_->update();
     if (view_ && view_->fitPolicy() == FitPolicy::Letterbox) {
         const Size drawable{static_cast<float>(drawableWidth), static_cast<float>(drawableHeight)};
         renderer_->beginLetterboxedFrame(drawableWidth, drawableHeight, view_->canvasArea(drawable));

@@ -2,12 +2,14 @@
 # The Java host in a real window on a real X server (Xvfb), started by the README's command: the title
 # shows, a click on play reaches the loading screen with the desktop host's card, shown because the
 # game called the Java method; a click on the card's button closes it, and the Java method's answer
-# takes the game on to the mixing station before the countdown would have.
-#     window_test.sh JAVA JAR LIBRARY_DIR WORK_DIR [-Xcheck:jni]
+# takes the game on to the mixing station before the countdown would have. Then, through the test
+# harness, another Java thread sends the app to the background and back: the loading screen's
+# countdown stands still meanwhile.
+#     window_test.sh JAVA JAR HARNESS_JAR LIBRARY_DIR WORK_DIR [-Xcheck:jni]
 # With -Xcheck:jni the VM must print no warning. Screenshots are left in WORK_DIR to look at.
 # FROSTY_JAVA_PRELOAD names a sanitizer runtime the module needs loaded before the VM.
 set -euo pipefail
-java=$1 jar=$2 library=$3 work=$4 vm_check=${5:-}
+java=$1 jar=$2 harness=$3 library=$4 work=$5 vm_check=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$work"
 mkdir -p "$work"
@@ -64,6 +66,25 @@ sleep 1
 shot mixing
 ! mint 480,415 || fail "the card is still up on the mixing station"
 
+kill -TERM "$pid"
+wait "$pid" || true
+pid=
+if grep -n 'WARNING\|FATAL ERROR' "$work/run.log" "$work/trace.log"; then fail "the VM warned"; fi
+
+# --- the background natives: four seconds away from a loading screen --------------------------------
+env -u SDL_VIDEODRIVER -u FROSTY_JAVA_PRELOAD SDL_AUDIODRIVER=dummy "${preload[@]}" "$java" $vm_check \
+    -Dfrosty.harness.background=3000,4000 -Djava.library.path="$library" -cp "$harness:$jar" \
+    frosty.javatest.HostHarness 1 "$work/counts.txt" --size 960x640 --trace --start LoadingScene \
+    --no-interstitial >"$work/trace.log" 2>"$work/run.log" &
+pid=$!
+wait_for 60 traced ' scene LoadingScene$' || fail "the harness's run never reached the loading screen"
+entered=$(date +%s.%N)
+wait_for 40 traced ' scene MixtureScene$' || fail "the loading screen never ended"
+left=$(date +%s.%N)
+loading=$(time_of LoadingScene) mixing=$(time_of MixtureScene)
+awk -v a="$loading" -v b="$mixing" -v w="$entered" -v l="$left" 'BEGIN { exit !(b - a < 12.5 && l - w > 15) }' ||
+    fail "the countdown took $(awk -v w="$entered" -v l="$left" 'BEGIN { print l - w }') s on the clock and
+      $(awk -v a="$loading" -v b="$mixing" 'BEGIN { print b - a }') s of game time: the time away was not left out"
 kill -TERM "$pid"
 wait "$pid" || true
 pid=
