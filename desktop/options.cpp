@@ -26,6 +26,7 @@ bool isWindowSide(float side) { return side >= kSmallestWindowSide && side <= kL
 
 std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     CLI::App app{"FrostyTreatStand: make a fruit ice-cream treat, station by station, then eat it."};
+    app.set_version_flag("--version", std::string("FrostyTreatStand ") + FROSTY_VERSION);
     std::string size;
     app.add_flag("--headless", o.headless, "Run without a window, at fixed 1/60 s steps");
     app.add_option("--script", o.script, "Scripted input: a headless run, or without --headless a demo in a window")
@@ -54,7 +55,7 @@ std::optional<int> parseOptions(int argc, char** argv, Options& o) {
     app.add_flag("--no-interstitial", noInterstitial, "Desktop host: no full-screen card on the loading screen");
     try {
         app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
+    } catch (const CLI::Success& e) {  // --help, --version
         return app.exit(e);
     } catch (const CLI::ParseError& e) {
         app.exit(e);

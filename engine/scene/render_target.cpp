@@ -25,7 +25,7 @@ void RenderTarget::begin() {
 void RenderTarget::drawNode(Node& node) {
     if (!drawing_) return;
     DrawContext ctx{SceneRunner::instance().renderer()};
-    node.visit(ctx, Affine{});
+    node.visit(ctx, Affine::translation({-origin_.x, -origin_.y}));
 }
 
 void RenderTarget::drawScene(Scene& scene) {

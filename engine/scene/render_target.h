@@ -2,8 +2,8 @@
 //
 // It starts fully transparent and is drawn centred on its position. Between begin and end, drawNode
 // renders a node with its children at its own position, scale and blending into the picture (canvas
-// point (x, y) lands on pixel (x, y) from the bottom left); the erasing blend cuts holes. saveToFile
-// writes a PNG with alpha. Without a renderer that has pixels (logic tests), the picture stays
+// point (x, y) lands on pixel (x, y) from the bottom left, less the drawing origin); the erasing blend
+// cuts holes. saveToFile writes a PNG with alpha. Without a renderer that has pixels (logic tests), the picture stays
 // transparent and a saved file is a transparent PNG of the right size.
 #pragma once
 
@@ -23,6 +23,10 @@ public:
 
     int pixelWidth() const { return width_; }
     int pixelHeight() const { return height_; }
+    // The canvas point that lands on the picture's bottom-left pixel (the origin by default): a picture
+    // smaller than the screen can then cover just one part of it, its nodes drawn where they stand.
+    void setDrawingOrigin(Vec2 origin) { origin_ = origin; }
+    Vec2 drawingOrigin() const { return origin_; }
 
     void begin();
     void drawNode(Node& node);
@@ -38,6 +42,7 @@ public:
 
 private:
     int width_, height_;
+    Vec2 origin_{0, 0};
     std::unique_ptr<RenderSurface> surface_;
     bool drawing_ = false;
 };

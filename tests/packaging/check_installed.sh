@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # What every installed copy of the game must be, wherever it was put (cmake --install, the .deb):
-#     check_installed.sh PREFIX BUILT_ASSETS VERSION WORK_DIR
-# PREFIX holds bin/ and share/ (/usr inside a package root). Checks: the program, the whole asset tree
+#     check_installed.sh PREFIX BUILT_ASSETS VERSION WORK_DIR [PROGRAM_DIR]
+# PREFIX holds the program's folder (PROGRAM_DIR: bin, or games in the .deb) and share/ (/usr inside a
+# package root). Checks: the program and its version, its manual page, the whole asset tree
 # as the build wrote it, the launcher entry and the AppStream file clean by their validators, every
 # hicolor icon at its size; then the installed program, started headless from another folder with no
 # flags, finds its assets (no missing-file line, the title and the loading screen run, the screenshot
@@ -11,9 +12,10 @@ prefix=$1
 built_assets=$2
 version=$3
 work=$4
+program_dir=${5:-bin}
 here=$(cd "$(dirname "$0")" && pwd)
 id=com.frostytreatstand.FrostyTreatStand
-program="$prefix/bin/frosty-treat-stand"
+program="$prefix/$program_dir/frosty-treat-stand"
 assets="$prefix/share/frosty-treat-stand/assets"
 desktop_file="$prefix/share/applications/$id.desktop"
 metainfo="$prefix/share/metainfo/$id.metainfo.xml"
@@ -21,7 +23,21 @@ metainfo="$prefix/share/metainfo/$id.metainfo.xml"
 fail() { echo "installed copy in $prefix: $*" >&2; exit 1; }
 mkdir -p "$work"
 
-[ -x "$program" ] || fail "no program at bin/frosty-treat-stand"
+[ -x "$program" ] || fail "no program at $program_dir/frosty-treat-stand"
+[ "$("$program" --version)" = "FrostyTreatStand $version" ] || fail "--version says \"$("$program" --version)\""
+# The manual page: every flag of --help, and the version.
+manual="$prefix/share/man/man6/frosty-treat-stand.6.gz"
+[ -f "$manual" ] || fail "no manual page at share/man/man6/frosty-treat-stand.6.gz"
+zcat "$manual" >"$work/manual.6"
+grep -q "\"FrostyTreatStand $version\"" "$work/manual.6" || fail "the manual page is not of version $version"
+for flag in $("$program" --help | grep -oE -- '--[a-z][a-z-]+' | sort -u); do
+    grep -qF -- "$(sed 's/-/\\-/g' <<<"$flag")" "$work/manual.6" || fail "the manual page does not tell of $flag"
+done
+for doc in copyright changelog.gz; do
+    [ -f "$prefix/share/doc/frosty-treat-stand/$doc" ] || fail "no share/doc/frosty-treat-stand/$doc"
+done
+zcat "$prefix/share/doc/frosty-treat-stand/changelog.gz" | head -1 | grep -qF "frosty-treat-stand ($version)" ||
+    fail "the changelog's newest entry is not $version"
 [ -d "$assets" ] || fail "no asset tree at share/frosty-treat-stand/assets"
 diff -r "$built_assets" "$assets" >"$work/assets.diff" || fail "the asset tree differs from the built one: $(head -5 "$work/assets.diff")"
 

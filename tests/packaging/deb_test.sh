@@ -26,6 +26,10 @@ for library in libsdl2-2.0-0 libsdl2-mixer-2.0-0 libsdl2-ttf-2.0-0 libpng16-16; 
     field Depends | grep -q "$library" || fail "Depends lacks $library: $(field Depends)"
 done
 dpkg-deb --contents "$deb" | awk '{print $6}' | grep -v '/$' | grep -v '^./usr/' && fail "files outside /usr (above)"
+dpkg-deb --contents "$deb" | awk '{print $6}' | grep -x './usr/games/frosty-treat-stand' >/dev/null || fail "the program is not in /usr/games"
+# What a distribution checks: no error and no warning (information lines and pedantic ones pass).
+lintian --tag-display-limit 0 --fail-on error,warning "$deb" >"$work/lintian.txt" 2>&1 ||
+    fail "lintian: $(grep -E '^[EW]:' "$work/lintian.txt" || cat "$work/lintian.txt")"
 
 root="$work/root"
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
@@ -34,7 +38,7 @@ dpkg_in_root() { dpkg --root="$root" --log=/dev/null --force-not-root --no-trigg
 dpkg_in_root --install "$deb" >"$work/dpkg-install.log" 2>&1 || fail "dpkg --install: $(cat "$work/dpkg-install.log")"
 dpkg_in_root --status frosty-treat-stand | grep -qx 'Status: install ok installed' || fail "not installed"
 
-bash "$here/check_installed.sh" "$root/usr" "$built_assets" "$version" "$work/check"
+bash "$here/check_installed.sh" "$root/usr" "$built_assets" "$version" "$work/check" games
 
 dpkg_in_root --remove frosty-treat-stand >"$work/dpkg-remove.log" 2>&1 || fail "dpkg --remove: $(cat "$work/dpkg-remove.log")"
 left=$( (find "$root/usr" -type f 2>/dev/null || true) | head -5)

@@ -2,6 +2,9 @@
 // home, make a new treat, or keep a picture of the table and have the same treat served again.
 #include "game/scenes/eating/eating_scene.h"
 
+#include <algorithm>
+#include <cmath>
+#include <initializer_list>
 #include <string>
 
 #include "engine/base/background_task.h"
@@ -43,6 +46,20 @@ engine::BackgroundTask& screenshotWriter() {
 
 engine::ActionPtr slideTo(Vec2 target) {
     return engine::sequence(engine::easeElasticInOut(engine::moveTo(kSlideSeconds, target), kSpring));
+}
+
+// Grows `box` (min x, min y, max x, max y) to take in where `node` and its children draw, `toCanvas`
+// taking the node's own coordinates to the canvas.
+void takeIn(const engine::Node& node, const engine::Affine& toCanvas, float (&box)[4]) {
+    const engine::Size size = node.contentSize();
+    for (const Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{size.width, size.height}, Vec2{0, size.height}}) {
+        const Vec2 p = toCanvas.apply(corner);
+        box[0] = std::min(box[0], p.x);
+        box[1] = std::min(box[1], p.y);
+        box[2] = std::max(box[2], p.x);
+        box[3] = std::max(box[3], p.y);
+    }
+    for (const auto& child : node.children()) takeIn(*child, toCanvas * child->nodeToParentTransform(), box);
 }
 
 }  // namespace
@@ -107,11 +124,19 @@ engine::ImageNode* EatingScene::keep(const std::string& picture, float scale) {
     return raw;
 }
 
-engine::RenderTarget* EatingScene::addCanvas(int z) {
-    // The picture covers the canvas exactly, so its pixel (x, y) lies under the design point (x, y).
-    auto canvas = std::make_unique<engine::RenderTarget>(static_cast<int>(visibleSize.width),
-                                                         static_cast<int>(visibleSize.height));
-    canvas->setPosition(480, 320);
+engine::RenderTarget* EatingScene::addCanvas(int z, std::initializer_list<const engine::Node*> parts) {
+    // The picture covers the treat's parts where they stand, on whole pixels and a pixel or two past
+    // their soft edges, so each of its pixels lies exactly under the design point it was drawn at:
+    // outside it there was never anything to show or to bite.
+    float box[4] = {visibleSize.width, visibleSize.height, 0, 0};
+    for (const engine::Node* part : parts) takeIn(*part, part->nodeToParentTransform(), box);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box[0])) - 2);
+    const int y0 = std::max(0, static_cast<int>(std::floor(box[1])) - 2);
+    const int x1 = std::min(static_cast<int>(visibleSize.width), static_cast<int>(std::ceil(box[2])) + 2);
+    const int y1 = std::min(static_cast<int>(visibleSize.height), static_cast<int>(std::ceil(box[3])) + 2);
+    auto canvas = std::make_unique<engine::RenderTarget>(std::max(1, x1 - x0), std::max(1, y1 - y0));
+    canvas->setDrawingOrigin({static_cast<float>(x0), static_cast<float>(y0)});
+    canvas->setPosition(x0 + canvas->pixelWidth() / 2.0f, y0 + canvas->pixelHeight() / 2.0f);
     return addChild(std::move(canvas), z);
 }
 
@@ -130,7 +155,6 @@ void EatingScene::buildConeTreat() {
     expressionTopping =
         keep(game::numbered("decoration scene/expressions/%d.png", DecorationScene::expressionSelect), 0.5f);
 
-    coneCanvas = addCanvas(9);
     // The toppings stand where the treat always carries them, whatever the child did with them before.
     const std::pair<engine::ImageNode*, Vec2> drawingOrder[] = {
         {coneBase, {489.2959f, 150.00015f}},        {coneCream, {489.2959f, 250.00015f}},
@@ -138,10 +162,12 @@ void EatingScene::buildConeTreat() {
         {buntyTopping, {510.25342f, 235.99992f}},   {jellyTopping, {488.45062f, 283.99994f}},
         {dryFruitTopping, {522.2534f, 235.99992f}}, {expressionTopping, {493.52106f, 155.99994f}},
     };
+    for (const auto& [node, at] : drawingOrder) node->setPosition(at);
+    coneCanvas = addCanvas(9, {coneBase, coneCream, coneFront, biscuitTopping, buntyTopping, jellyTopping,
+                               dryFruitTopping, expressionTopping});
     coneCanvas->begin();
     for (const auto& [node, at] : drawingOrder) {
         node->setBlendMode(engine::BlendMode::Alpha);
-        node->setPosition(at);
         coneCanvas->drawNode(*node);
     }
     coneCanvas->end();
@@ -171,7 +197,7 @@ void EatingScene::buildCupTreat() {
         {490.141f, 128.00009f}, 25);
     expressionTopping->setScale(0.5f);
 
-    cupCanvas = addCanvas(10);
+    cupCanvas = addCanvas(10, {cupCream});
     cupCanvas->begin();
     cupCream->setBlendMode(engine::BlendMode::Alpha);
     cupCream->setPosition(489.2959f, 246.00015f);

@@ -1,6 +1,8 @@
 // eating_scene.h — the eating table: the finished treat, eaten bite by bite, and the end menu.
 #pragma once
 
+#include <initializer_list>
+
 #include <memory>
 #include <vector>
 
@@ -56,7 +58,7 @@ public:
 private:
     void buildConeTreat();
     void buildCupTreat();
-    engine::RenderTarget* addCanvas(int z);
+    engine::RenderTarget* addCanvas(int z, std::initializer_list<const engine::Node*> parts);
     // A node that is only ever drawn into a picture: the screen keeps it, the scene graph never sees it.
     engine::ImageNode* keep(const std::string& picture, float scale);
     void bite(engine::RenderTarget* canvas, engine::ImageNode* stamp, engine::Vec2 p);

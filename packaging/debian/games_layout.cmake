@@ -1,0 +1,16 @@
+# Run by CPack once the package's files are staged: the program moves from usr/bin to usr/games, where
+# Debian keeps games (their section's rule), before the .deb is made.
+file(GLOB_RECURSE programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/*/bin/frosty-treat-stand")
+if(NOT programs)
+  file(GLOB_RECURSE programs "${CPACK_TEMPORARY_INSTALL_DIRECTORY}/bin/frosty-treat-stand")
+endif()
+foreach(program IN LISTS programs)
+  get_filename_component(bin "${program}" DIRECTORY)
+  get_filename_component(prefix "${bin}" DIRECTORY)
+  file(MAKE_DIRECTORY "${prefix}/games")
+  file(RENAME "${program}" "${prefix}/games/frosty-treat-stand")
+  file(GLOB left "${bin}/*")
+  if(NOT left)
+    file(REMOVE_RECURSE "${bin}")
+  endif()
+endforeach()
