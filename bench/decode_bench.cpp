@@ -107,12 +107,22 @@ bool withLibdeflate(const Bytes& bytes, Bytes& rgba, libdeflate_decompressor* in
             const int c = x >= channels ? previous[x - channels] : 0;
             int add = 0;
             switch (filter) {
-                case 0: break;
-                case 1: add = a; break;
-                case 2: add = b; break;
-                case 3: add = (a + b) / 2; break;
-                case 4: add = paeth(a, b, c); break;
-                default: return false;
+                case 0:
+                    break;
+                case 1:
+                    add = a;
+                    break;
+                case 2:
+                    add = b;
+                    break;
+                case 3:
+                    add = (a + b) / 2;
+                    break;
+                case 4:
+                    add = paeth(a, b, c);
+                    break;
+                default:
+                    return false;
             }
             line[x] = static_cast<std::uint8_t>(line[x] + add);
         }
@@ -151,14 +161,17 @@ int main(int argc, char** argv) {
     ways.push_back({"libpng", withLibpng, {}});
     ways.push_back({"libspng", withSpng, {}});
     ways.push_back({"stb_image", withStb, {}});
-    ways.push_back({"libdeflate", [&](const Bytes& b, Bytes& out) {
-                        return withLibdeflate(b, out, inflater, joined, filtered);
-                    }, {}});
-    ways.push_back({"decodePng", [](const Bytes& b, Bytes& out) {
+    ways.push_back(
+        {"libdeflate",
+         [&](const Bytes& b, Bytes& out) { return withLibdeflate(b, out, inflater, joined, filtered); },
+         {}});
+    ways.push_back({"decodePng",
+                    [](const Bytes& b, Bytes& out) {
                         auto image = engine::decodePng(b);
                         if (image) out = std::move(image->rgba);
                         return image.has_value();
-                    }, {}});
+                    },
+                    {}});
 
     // Each picture's pixels checked once against libpng's.
     std::vector<Bytes> reference(files.size());
@@ -186,14 +199,16 @@ int main(int argc, char** argv) {
         }
     libdeflate_free_decompressor(inflater);
 
-    std::printf("%zu pictures, %.1f MB of files, %.1f MB of pixels; %d runs, one thread, the ways taking turns\n",
-                files.size(), fileBytes / 1e6, pixelBytes / 1e6, runs);
+    std::printf(
+        "%zu pictures, %.1f MB of files, %.1f MB of pixels; %d runs, one thread, the ways taking turns\n",
+        files.size(), fileBytes / 1e6, pixelBytes / 1e6, runs);
     const double baseline = bench::median(ways[0].totals), fastestBaseline = bench::minimum(ways[0].totals);
     for (const Way& way : ways)
-        std::printf("  %-10s median %7.2f ms (ratio to libpng %.3f), fastest %7.2f ms (%.3f)   refused %d, "
-                    "pixels differing from libpng's %d\n",
-                    way.name, bench::median(way.totals) * 1e3, bench::median(way.totals) / baseline,
-                    bench::minimum(way.totals) * 1e3, bench::minimum(way.totals) / fastestBaseline, way.refused,
-                    way.differing);
+        std::printf(
+            "  %-10s median %7.2f ms (ratio to libpng %.3f), fastest %7.2f ms (%.3f)   refused %d, "
+            "pixels differing from libpng's %d\n",
+            way.name, bench::median(way.totals) * 1e3, bench::median(way.totals) / baseline,
+            bench::minimum(way.totals) * 1e3, bench::minimum(way.totals) / fastestBaseline, way.refused,
+            way.differing);
     return 0;
 }

@@ -24,13 +24,21 @@ namespace {
 
 class ReadingRenderer final : public engine::Renderer {
   public:
+    // The cache makes a picture's texture from its header's size first; its pixels come with a refill.
     std::unique_ptr<engine::Texture> createTexture(int width, int height, const std::uint8_t* rgba) override {
         FUZZ_CHECK(width >= 0 && height >= 0);
         const std::size_t bytes = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-        FUZZ_CHECK(bytes == 0 || rgba != nullptr);
-        fuzz::checkReadable(rgba, bytes);
+        if (rgba != nullptr) fuzz::checkReadable(rgba, bytes);
         return base_.createTexture(width, height, rgba);
     }
+    void refillTexture(engine::Texture& texture, const std::uint8_t* rgba) override {
+        const std::size_t bytes =
+            static_cast<std::size_t>(texture.width()) * static_cast<std::size_t>(texture.height()) * 4;
+        FUZZ_CHECK(bytes == 0 || rgba != nullptr);
+        fuzz::checkReadable(rgba, bytes);
+        ++refills;
+    }
+    int refills = 0;
     void beginFrame(int w, int h) override { base_.beginFrame(w, h); }
     void endFrame() override { base_.endFrame(); }
     void drawQuad(const engine::Quad& quad) override { base_.drawQuad(quad); }
@@ -127,6 +135,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(texture != nullptr && texture->width() >= 0 && texture->height() >= 0);
     // A second ask is served from the cache: the same texture, nothing decoded again.
     FUZZ_CHECK(cache.get("picture.png") == texture);
+    // Drawn, it is decoded and its pixels handed over, as many as its size says.
+    cache.supply(const_cast<engine::Texture&>(*texture));
+    FUZZ_CHECK(renderer.refills <= 1);
 
     // A run without pixels (headless, logic tests) only reads the picture's size. Whatever a drawing
     // run decodes, it must size the same, or the two kinds of run would lay out and hit-test apart.

@@ -3,8 +3,8 @@
 // It starts fully transparent and is drawn centred on its position. Between begin and end, drawNode
 // renders a node with its children at its own position, scale and blending into the picture (canvas
 // point (x, y) lands on pixel (x, y) from the bottom left, less the drawing origin); the erasing blend
-// cuts holes. saveToFile writes a PNG with alpha. Without a renderer that has pixels (logic tests), the picture stays
-// transparent and a saved file is a transparent PNG of the right size.
+// cuts holes. saveToFile writes a PNG with alpha. Without a renderer that has pixels (logic tests), the
+// picture stays transparent and a saved file is a transparent PNG of the right size.
 #pragma once
 
 #include <memory>

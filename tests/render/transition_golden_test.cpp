@@ -28,7 +28,8 @@ Picture softDisc(int size) {
         for (int x = 0; x < size; ++x) {
             const float d = std::hypot(x + 0.5f - r, y + 0.5f - r);
             const float a = std::clamp((r - d) / 6.0f, 0.0f, 1.0f);
-            if (a > 0) p.set(x, y, {40 + 200 * x / size, 120, 250 - 200 * y / size, static_cast<int>(a * 255)});
+            if (a > 0)
+                p.set(x, y, {40 + 200 * x / size, 120, 250 - 200 * y / size, static_cast<int>(a * 255)});
         }
     return p;
 }
@@ -74,7 +75,8 @@ class TransitionGoldenTest : public RenderTest {
     }
 
     std::unique_ptr<Texture> upload(const Picture& picture) {
-        return canvasRenderer_->createTexture(picture.image.width, picture.image.height, picture.image.rgba.data());
+        return canvasRenderer_->createTexture(picture.image.width, picture.image.height,
+                                              picture.image.rgba.data());
     }
 
     static ImageNode* picture(Node& parent, const Texture& texture, Vec2 at) {
@@ -87,7 +89,8 @@ class TransitionGoldenTest : public RenderTest {
 
     std::unique_ptr<Scene> oldScene() {
         auto scene = std::make_unique<Scene>();
-        auto* backdrop = scene->addChild(std::make_unique<SolidRect>(Size{250, 230}, Color4{0.9f, 0.6f, 0.2f, 1}));
+        auto* backdrop =
+            scene->addChild(std::make_unique<SolidRect>(Size{250, 230}, Color4{0.9f, 0.6f, 0.2f, 1}));
         backdrop->setAnchorPoint({0, 0});
         backdrop->setPosition(20, 40);
         picture(*scene, *checker_, {216, 84});  // whole pixels, opaque
@@ -145,7 +148,8 @@ struct Moment {
     int steps;  // of 1/60 s into a 0.5 s change: 1 the first frame, 29 the last
 };
 
-class TransitionGoldenMomentTest : public TransitionGoldenTest, public ::testing::WithParamInterface<Moment> {};
+class TransitionGoldenMomentTest : public TransitionGoldenTest,
+                                   public ::testing::WithParamInterface<Moment> {};
 
 TEST_P(TransitionGoldenMomentTest, FrameMatchesItsReference) {
     const Moment& m = GetParam();
@@ -155,20 +159,20 @@ TEST_P(TransitionGoldenMomentTest, FrameMatchesItsReference) {
     expectMatchesGolden(frameAfter(m.kind, m.steps), std::string("transition_") + m.name, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Moments, TransitionGoldenMomentTest,
-    ::testing::Values(Moment{"cross_fade_start", TransitionKind::CrossFade, 1},
-                      Moment{"cross_fade_middle", TransitionKind::CrossFade, 15},
-                      Moment{"cross_fade_end", TransitionKind::CrossFade, 29},
-                      Moment{"wipe_start", TransitionKind::VerticalWipe, 1},
-                      Moment{"wipe_middle", TransitionKind::VerticalWipe, 15},
-                      Moment{"wipe_end", TransitionKind::VerticalWipe, 29},
-                      Moment{"black_start", TransitionKind::FadeThroughBlack, 1},
-                      Moment{"black_first_quarter", TransitionKind::FadeThroughBlack, 7},
-                      Moment{"black_middle", TransitionKind::FadeThroughBlack, 15},
-                      Moment{"black_third_quarter", TransitionKind::FadeThroughBlack, 22},
-                      Moment{"black_end", TransitionKind::FadeThroughBlack, 29}),
-    [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Moments, TransitionGoldenMomentTest,
+                         ::testing::Values(Moment{"cross_fade_start", TransitionKind::CrossFade, 1},
+                                           Moment{"cross_fade_middle", TransitionKind::CrossFade, 15},
+                                           Moment{"cross_fade_end", TransitionKind::CrossFade, 29},
+                                           Moment{"wipe_start", TransitionKind::VerticalWipe, 1},
+                                           Moment{"wipe_middle", TransitionKind::VerticalWipe, 15},
+                                           Moment{"wipe_end", TransitionKind::VerticalWipe, 29},
+                                           Moment{"black_start", TransitionKind::FadeThroughBlack, 1},
+                                           Moment{"black_first_quarter", TransitionKind::FadeThroughBlack, 7},
+                                           Moment{"black_middle", TransitionKind::FadeThroughBlack, 15},
+                                           Moment{"black_third_quarter", TransitionKind::FadeThroughBlack,
+                                                  22},
+                                           Moment{"black_end", TransitionKind::FadeThroughBlack, 29}),
+                         [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace
 }  // namespace engine::test

@@ -824,8 +824,8 @@ class GlRenderer::Impl {
                     target.area.y0 + quad.corners[i].y * target.toPixelY};
         const Rect& r = quad.textureRect;
         return whole(p[0].x) && whole(p[0].y) && whole(p[2].x) && whole(p[2].y) && p[0].y == p[1].y &&
-               p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x && whole(r.minX()) && whole(r.minY()) &&
-               std::abs(std::abs(p[1].x - p[0].x) - r.size.width) < 1e-4f &&
+               p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x && whole(r.minX()) &&
+               whole(r.minY()) && std::abs(std::abs(p[1].x - p[0].x) - r.size.width) < 1e-4f &&
                std::abs(std::abs(p[3].y - p[0].y) - r.size.height) < 1e-4f;
     }
 

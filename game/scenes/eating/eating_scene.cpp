@@ -52,7 +52,8 @@ engine::ActionPtr slideTo(Vec2 target) {
 // taking the node's own coordinates to the canvas.
 void takeIn(const engine::Node& node, const engine::Affine& toCanvas, float (&box)[4]) {
     const engine::Size size = node.contentSize();
-    for (const Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{size.width, size.height}, Vec2{0, size.height}}) {
+    for (const Vec2 corner :
+         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{size.width, size.height}, Vec2{0, size.height}}) {
         const Vec2 p = toCanvas.apply(corner);
         box[0] = std::min(box[0], p.x);
         box[1] = std::min(box[1], p.y);
