@@ -14,7 +14,7 @@ void BackgroundTask::run(std::function<void()> work) {
         return;
     }
     started_ = true;
-#if defined(SCHED_IDLE) && !defined(__EMSCRIPTEN__)  // the page has no scheduling policies
+#if defined(__linux__) && defined(SCHED_IDLE)  // the web build has the name, not the call
     // Lowered from here, not by the thread itself: run() and wait() are called from one thread, so a
     // wait's raise always comes after. (A sandbox may refuse it: the normal priority still keeps the
     // work off the frame.)
@@ -25,7 +25,7 @@ void BackgroundTask::run(std::function<void()> work) {
 
 void BackgroundTask::wait() {
     if (!started_) return;
-#if defined(SCHED_IDLE) && !defined(__EMSCRIPTEN__)
+#if defined(__linux__) && defined(SCHED_IDLE)
     // The waiter would otherwise wait on a thread that runs only when nothing else does.
     if (idle_) {
         const sched_param none{};
