@@ -2,11 +2,6 @@
 
 #include <sched.h>
 
-// The web build has no threads (run() works in place there) and no scheduling policies to set.
-#if defined(SCHED_IDLE) && !defined(__EMSCRIPTEN__)
-#define FROSTY_IDLE_THREADS 1
-#endif
-
 namespace engine {
 
 void BackgroundTask::run(std::function<void()> work) {
@@ -19,7 +14,7 @@ void BackgroundTask::run(std::function<void()> work) {
         return;
     }
     started_ = true;
-#ifdef FROSTY_IDLE_THREADS
+#if defined(__linux__) && defined(SCHED_IDLE)  // the web build has the name, not the call
     // Lowered from here, not by the thread itself: run() and wait() are called from one thread, so a
     // wait's raise always comes after. (A sandbox may refuse it: the normal priority still keeps the
     // work off the frame.)
@@ -30,7 +25,7 @@ void BackgroundTask::run(std::function<void()> work) {
 
 void BackgroundTask::wait() {
     if (!started_) return;
-#ifdef FROSTY_IDLE_THREADS
+#if defined(__linux__) && defined(SCHED_IDLE)
     // The waiter would otherwise wait on a thread that runs only when nothing else does.
     if (idle_) {
         const sched_param none{};

@@ -164,11 +164,6 @@ bool Files::makeFolders(const std::string& dir) {
     return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool Files::remove(const std::string& path) {
-    std::error_code ec;
-    return fs::remove(path, ec);
-}
-
 bool Files::writeAtomically(const std::string& path, std::span<const std::uint8_t> bytes, const std::string& suffix) {
     // O_EXCL: the name must be new, so a link or a file someone left under it is never written through.
     std::string temp;

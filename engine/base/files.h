@@ -67,7 +67,6 @@ public:
     // Makes each missing folder of `dir`, readable by the user alone (folders already there stay as
     // they are); whether `dir` is a folder now.
     static bool makeFolders(const std::string& dir);
-    static bool remove(const std::string& path);
     // Writes to a temporary file of its own beside `path` (`path` + `suffix` + a random part, made
     // exclusively, so never through a link and never shared with another writer) and renames it over
     // `path` only once it is complete and on disk, so a reader never sees half a file and a failed
