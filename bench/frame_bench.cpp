@@ -66,15 +66,25 @@ class KeepingRenderer final : public Renderer {
 
     std::unique_ptr<Texture> createTexture(int w, int h, const std::uint8_t* rgba) override {
         auto t = gl_.createTexture(w, h, rgba);
-        Picture& p = pictures_[t.get()];
-        p.width = w;
-        p.height = h;
-        if (rgba) p.rgba.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
-        else p.rgba.assign(static_cast<std::size_t>(w) * h * 4, 0);
+        keep(*t, rgba);
         return t;
     }
+    // The texture cache's pictures: made without pixels, filled when decoded, let go under its budget.
+    std::unique_ptr<Texture> createCachedTexture(int w, int h, const std::uint8_t* rgba) override {
+        auto t = gl_.createCachedTexture(w, h, rgba);
+        keep(*t, rgba);
+        return t;
+    }
+    void refillTexture(Texture& t, const std::uint8_t* rgba) override {
+        gl_.refillTexture(t, rgba);
+        keep(t, rgba);
+    }
+    void releaseTexture(Texture& t) override { gl_.releaseTexture(t); }
+    bool isTextureResident(const Texture& t) const override { return gl_.isTextureResident(t); }
+    bool needsPixels() const override { return gl_.needsPixels(); }
     void beginFrame(int w, int h) override {
         frame_.clear();
+        gl_.setPictureSupplier(pictureSupplier());  // the cache asks us; the drawing is gl_'s
         gl_.beginFrame(w, h);
     }
     void endFrame() override { gl_.endFrame(); }
@@ -131,6 +141,14 @@ class KeepingRenderer final : public Renderer {
     }
 
   private:
+    void keep(const Texture& t, const std::uint8_t* rgba) {
+        Picture& p = pictures_[&t];
+        p.width = t.width();
+        p.height = t.height();
+        if (rgba) p.rgba.assign(rgba, rgba + static_cast<std::size_t>(p.width) * p.height * 4);
+        else if (p.rgba.empty()) p.rgba.assign(static_cast<std::size_t>(p.width) * p.height * 4, 0);
+    }
+
     GlRenderer& gl_;
     std::map<const Texture*, Picture> pictures_;
     std::map<const Texture*, RenderSurface*> surfaceOf_;
@@ -566,7 +584,9 @@ int main(int argc, char** argv) {
         [&](long index) {
             const auto found = held.find(index);
             if (found == held.end()) return;
-            for (const std::string& path : found->second) SceneRunner::instance().textures().get(path);
+            // Known and with its pixels uploaded now, as if long decoded ahead.
+            TextureCache& cache = SceneRunner::instance().textures();
+            for (const std::string& path : found->second) cache.supply(const_cast<Texture&>(*cache.get(path)));
             glFinish();
         },
         [&](const Played& p) {

@@ -1,7 +1,9 @@
 // memory_bench — the game's peak resident memory over a whole treat (the desktop program, headless with
 // offscreen GL, playing bench/whole_treat.txt) against what it cannot do without: the pictures it holds
 // as textures at their most (counted by a renderer that keeps sizes, playing the same treat) plus a bare
-// SDL process with a GL context that drew the title picture (bench/tools/bare_title.cpp).
+// SDL process with a GL context that drew the title picture (bench/tools/bare_title.cpp). And the
+// textures held at their most against what the largest screen needs, by the texture cache's own count
+// (TextureCache::stats) and, apart, by that renderer: uploads held against what each screen draws.
 // With Mesa's llvmpipe, textures live in the process's own memory, so they count in its resident set.
 //
 //   memory_bench [--runs N]
@@ -18,21 +20,30 @@
 
 namespace {
 
-// Keeps sizes like the null renderer and counts the bytes of every texture and render target alive.
+// Keeps sizes like the null renderer and counts the bytes of every texture and render target the
+// driver would hold: a picture of the texture cache from its upload until it is let go.
 class CountingRenderer final : public engine::Renderer {
   public:
     class Counted final : public engine::Texture {
       public:
-        Counted(CountingRenderer& owner, int w, int h) : Texture(w, h), owner_(owner) { owner_.add(bytes()); }
-        ~Counted() override { owner_.add(-bytes()); }
+        Counted(CountingRenderer& owner, int w, int h, bool resident) : Texture(w, h), owner_(owner) {
+            hold(resident);
+        }
+        ~Counted() override { hold(false); }
         long bytes() const { return static_cast<long>(width()) * height() * 4; }
+        void hold(bool resident) {
+            if (resident != resident_) owner_.add(resident ? bytes() : -bytes());
+            resident_ = resident;
+        }
+        bool resident() const { return resident_; }
 
       private:
         CountingRenderer& owner_;
+        bool resident_ = false;
     };
     class Surface final : public engine::RenderSurface {
       public:
-        Surface(CountingRenderer& owner, int w, int h) : texture_(owner, w, h) {}
+        Surface(CountingRenderer& owner, int w, int h) : texture_(owner, w, h, true) {}
         int width() const override { return texture_.width(); }
         int height() const override { return texture_.height(); }
         const engine::Texture* texture() const override { return &texture_; }
@@ -42,7 +53,15 @@ class CountingRenderer final : public engine::Renderer {
     };
 
     std::unique_ptr<engine::Texture> createTexture(int w, int h, const std::uint8_t*) override {
-        return std::make_unique<Counted>(*this, w, h);
+        return std::make_unique<Counted>(*this, w, h, true);
+    }
+    std::unique_ptr<engine::Texture> createCachedTexture(int w, int h, const std::uint8_t* rgba) override {
+        return std::make_unique<Counted>(*this, w, h, rgba != nullptr);
+    }
+    void refillTexture(engine::Texture& t, const std::uint8_t*) override { static_cast<Counted&>(t).hold(true); }
+    void releaseTexture(engine::Texture& t) override { static_cast<Counted&>(t).hold(false); }
+    bool isTextureResident(const engine::Texture& t) const override {
+        return static_cast<const Counted&>(t).resident();
     }
     void beginFrame(int, int) override {}
     void endFrame() override {}
@@ -100,6 +119,7 @@ int main(int argc, char** argv) {
 
     // The textures of a whole treat, at their most.
     long textureBytes = 0;
+    engine::TextureCacheStats cache;
     std::string largestScreen;
     long largestNeed = 0;
     std::size_t largestCount = 0;
@@ -109,6 +129,7 @@ int main(int argc, char** argv) {
         bench::Game game({.gl = false, .dataDir = folder, .renderer = &counter});
         game.start("MainScene");
         game.run(bench::wholeTreat());
+        cache = engine::SceneRunner::instance().textures().stats();
         engine::SceneRunner::instance().reset();
         textureBytes = counter.peakBytes();
         for (const auto& [screen, need] : counter.needs())
@@ -135,18 +156,27 @@ int main(int argc, char** argv) {
     const double textures = static_cast<double>(textureBytes);
     std::printf("memory: peak resident set over a whole treat (desktop program, headless, offscreen GL), %d runs, medians\n", runs);
     std::printf("  the game, whole treat             %7.1f MB\n", game / 1e6);
-    std::printf("  textures held at their most       %7.1f MB  (pictures and render targets, 4 bytes a pixel)\n", textures / 1e6);
+    std::printf("  textures held at their most       %7.1f MB  (uploaded pictures and render targets, 4 bytes a pixel)\n", textures / 1e6);
     std::printf("  bare SDL + GL process             %7.1f MB\n", bare / 1e6);
     std::printf("  ratio  game / (textures + bare)   %7.2f\n", game / (textures + bare));
-    std::printf("  textures the largest screen needs %7.1f MB  (%s: the %zu it draws while it runs)\n",
+    std::printf("  textures the largest screen draws %7.1f MB  (%s: the %zu it draws while it runs)\n",
                 static_cast<double>(largestNeed) / 1e6, largestScreen.c_str(), largestCount);
-    std::printf("  ratio  textures held at their most / the largest screen's need   %.2f\n",
+    std::printf("  the texture cache's own count     held at most %.1f MB (decoded ahead included), the running "
+                "screen's pictures at most %.1f MB; %ld decoded ahead, %ld waited for (%.1f ms in all)\n",
+                static_cast<double>(cache.peakBytesHeld) / 1e6, static_cast<double>(cache.peakBytesRunningScreen) / 1e6,
+                cache.decodedAhead, cache.waitedFor, cache.secondsWaited * 1e3);
+    std::printf("  ratio  held at most / the largest screen's need: by the cache %.2f; by this renderer %.2f\n",
+                static_cast<double>(cache.peakBytesHeld) / static_cast<double>(cache.peakBytesRunningScreen),
                 textures / static_cast<double>(largestNeed));
     bench::printGoal("textures", "Textures held at the peak of a whole treat / what the largest screen needs",
-                     bench::text("held at most %.1f MB (pictures and render targets, 4 bytes a pixel); %s draws %zu "
-                                 "textures of %.1f MB while it runs",
-                                 textures / 1e6, largestScreen.c_str(), largestCount,
-                                 static_cast<double>(largestNeed) / 1e6),
-                     textures / static_cast<double>(largestNeed), 2.5);
+                     bench::text("the texture cache's count: held at most %.1f MB (decoded ahead included), the "
+                                 "running screen's pictures at most %.1f MB; counted apart by a size-keeping "
+                                 "renderer: %.1f MB uploaded at most (render targets included) against the %.1f MB "
+                                 "%s draws, %.2f",
+                                 static_cast<double>(cache.peakBytesHeld) / 1e6,
+                                 static_cast<double>(cache.peakBytesRunningScreen) / 1e6, textures / 1e6,
+                                 static_cast<double>(largestNeed) / 1e6, largestScreen.c_str(),
+                                 textures / static_cast<double>(largestNeed)),
+                     static_cast<double>(cache.peakBytesHeld) / static_cast<double>(cache.peakBytesRunningScreen), 2.5);
     return 0;
 }

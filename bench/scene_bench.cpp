@@ -5,31 +5,29 @@
 //   cold    the texture cache emptied first, so every picture is read, decoded and uploaded (then
 //           glFinish, so the uploads are done);
 //   decode  the same screen's PNG files, already in memory, decoded alone, one after another, by the
-//           fastest decoder installed here: the game's own (engine::decodePng), libpng's simplified
-//           reader, its row reader with the checksum checks off, stb_image, and libspng where its
-//           development package is installed; each tried, the fastest counted;
+//           fastest decoder installed here that makes the game's pixels (bench/decoders.h: libpng two
+//           ways, libspng, stb_image, libdeflate with our unfiltering, the game's own; in turn);
 //   warm    built again with every picture already in the cache.
 // Ratios: cold / decode (what building adds to decoding) and warm / cold. Then every picture of the game
 // decoded cold: the game's way of decoding them against libpng's simplified reader on one thread.
 //
 //   scene_bench [--runs N] [--cores N]
 #include <GLES2/gl2.h>
-#include <png.h>
-#ifdef FROSTY_BENCH_STB
-#include <stb_image.h>
-#endif
-#ifdef FROSTY_BENCH_SPNG
-#include <spng.h>
-#endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/decoders.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/decode_workers.h"
 #include "engine/render/png_codec.h"
 #include "game/app/screens.h"
 
@@ -37,111 +35,8 @@ namespace {
 
 using bench::seconds;
 
-// libpng's row reader with the CRC and Adler-32 checks off: what the library can do at its fastest.
-bool decodeFast(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
-    struct Reader {
-        const std::vector<std::uint8_t>* bytes;
-        std::size_t at;
-    } reader{&bytes, 0};
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_read_struct(&png, &info, nullptr);
-        return false;
-    }
-    png_set_read_fn(png, &reader, [](png_structp p, png_bytep out, png_size_t n) {
-        auto* r = static_cast<Reader*>(png_get_io_ptr(p));
-        if (r->at + n > r->bytes->size()) png_error(p, "short");
-        std::memcpy(out, r->bytes->data() + r->at, n);
-        r->at += n;
-    });
-    png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
-#ifdef PNG_IGNORE_ADLER32
-    png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
-#endif
-    png_read_info(png, info);
-    png_set_expand(png);
-    png_set_strip_16(png);
-    png_set_gray_to_rgb(png);
-    png_set_add_alpha(png, 0xff, PNG_FILLER_AFTER);
-    png_read_update_info(png, info);
-    const png_uint_32 w = png_get_image_width(png, info), h = png_get_image_height(png, info);
-    rgba.resize(static_cast<std::size_t>(w) * h * 4);
-    std::vector<png_bytep> rows(h);
-    for (png_uint_32 y = 0; y < h; ++y) rows[y] = rgba.data() + static_cast<std::size_t>(y) * w * 4;
-    png_read_image(png, rows.data());
-    png_read_end(png, nullptr);
-    png_destroy_read_struct(&png, &info, nullptr);
-    return true;
-}
-
-// libpng's simplified reader, as a program would use it unaided.
-bool decodeSimplified(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
-    image.format = PNG_FORMAT_RGBA;
-    rgba.resize(PNG_IMAGE_SIZE(image));
-    const bool ok = png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
-
-bool decodeGame(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
-    auto image = engine::decodePng(bytes);
-    if (!image) return false;
-    rgba = std::move(image->rgba);
-    return true;
-}
-
-#ifdef FROSTY_BENCH_STB
-bool decodeStb(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
-    int w = 0, h = 0, channels = 0;
-    stbi_uc* pixels = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
-    if (!pixels) return false;
-    rgba.assign(pixels, pixels + static_cast<std::size_t>(w) * h * 4);
-    stbi_image_free(pixels);
-    return true;
-}
-#endif
-
-#ifdef FROSTY_BENCH_SPNG
-bool decodeSpng(const std::vector<std::uint8_t>& bytes, std::vector<std::uint8_t>& rgba) {
-    spng_ctx* ctx = spng_ctx_new(0);
-    if (!ctx) return false;
-    // As fast as it goes: the checksums are not checked, as with libpng's row reader above.
-    spng_set_crc_action(ctx, SPNG_CRC_USE, SPNG_CRC_USE);
-    std::size_t size = 0;
-    bool ok = spng_set_png_buffer(ctx, bytes.data(), bytes.size()) == 0 &&
-              spng_decoded_image_size(ctx, SPNG_FMT_RGBA8, &size) == 0;
-    if (ok) {
-        rgba.resize(size);
-        ok = spng_decode_image(ctx, rgba.data(), size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS) == 0;
-    }
-    spng_ctx_free(ctx);
-    return ok;
-}
-#endif
-
-struct Decoder {
-    const char* name;
-    bool (*decode)(const std::vector<std::uint8_t>&, std::vector<std::uint8_t>&);
-};
-const Decoder kDecoders[] = {
-    {"the game's", decodeGame},
-    {"libpng simplified", decodeSimplified},
-    {"libpng rows, no checks", decodeFast},
-#ifdef FROSTY_BENCH_STB
-    {"stb_image", decodeStb},
-#endif
-#ifdef FROSTY_BENCH_SPNG
-    {"libspng", decodeSpng},
-#endif
-};
-constexpr std::size_t kDecoderCount = sizeof kDecoders / sizeof kDecoders[0];
-
 // Seconds to decode all `files` one after another with `d`.
-double decodeAll(const Decoder& d, const std::vector<std::vector<std::uint8_t>>& files) {
+double decodeAll(const bench::Decoder& d, const std::vector<std::vector<std::uint8_t>>& files) {
     std::vector<std::uint8_t> rgba;
     const double began = seconds();
     for (const auto& f : files) d.decode(f, rgba);
@@ -149,10 +44,10 @@ double decodeAll(const Decoder& d, const std::vector<std::vector<std::uint8_t>>&
 }
 
 // True when `d` makes the game's pixels of every file: a decoder that makes others is no baseline.
-bool samePixels(const Decoder& d, const std::vector<std::vector<std::uint8_t>>& files) {
+bool samePixels(const bench::Decoder& d, const bench::Decoder& game, const std::vector<std::vector<std::uint8_t>>& files) {
     std::vector<std::uint8_t> ours, theirs;
     for (const auto& f : files)
-        if (!decodeGame(f, ours) || !d.decode(f, theirs) || ours != theirs) return false;
+        if (!game.decode(f, ours) || !d.decode(f, theirs) || ours != theirs) return false;
     return true;
 }
 
@@ -178,7 +73,10 @@ int main(int argc, char** argv) {
     std::printf("  %-18s %8s %9s %10s %10s %9s %12s %12s\n", "screen", "pictures", "MB rgba", "cold ms",
                 "decode ms", "warm ms", "cold/decode", "warm/cold");
     std::vector<double> coldAll, decodeAlone, warmAll;
-    std::size_t fastestCount[kDecoderCount] = {};
+    const std::vector<bench::Decoder> decoders = bench::pngDecoders();
+    const std::size_t kDecoderCount = decoders.size();
+    const bench::Decoder &libpngDecoder = decoders.front(), &gameDecoder = decoders.back();
+    std::vector<std::size_t> fastestCount(kDecoderCount, 0);
     for (std::string_view name : game::screenNames()) {
         std::vector<double> cold, warm;
         std::vector<std::string> used;
@@ -208,16 +106,16 @@ int main(int argc, char** argv) {
         for (const auto& f : files)
             if (const auto image = engine::decodePng(f)) bytes += static_cast<double>(image->rgba.size());
         // The decoders take turns, run by run.
-        std::vector<double> decodeTimes[kDecoderCount];
+        std::vector<std::vector<double>> decodeTimes(kDecoderCount);
         for (int r = 0; r < runs; ++r)
             for (std::size_t k = 0; k < kDecoderCount; ++k) {
                 const std::size_t d = (k + static_cast<std::size_t>(r)) % kDecoderCount;
-                decodeTimes[d].push_back(decodeAll(kDecoders[d], files));
+                decodeTimes[d].push_back(decodeAll(decoders[d], files));
             }
-        std::size_t fastest = 0;
-        bool same[kDecoderCount];
-        for (std::size_t d = 0; d < kDecoderCount; ++d) same[d] = samePixels(kDecoders[d], files);
-        for (std::size_t d = 1; d < kDecoderCount; ++d)
+        std::size_t fastest = kDecoderCount - 1;  // the game's own: its pixels are the reference
+        std::vector<bool> same(kDecoderCount);
+        for (std::size_t d = 0; d < kDecoderCount; ++d) same[d] = samePixels(decoders[d], gameDecoder, files);
+        for (std::size_t d = 0; d < kDecoderCount; ++d)
             if (same[d] && bench::median(decodeTimes[d]) < bench::median(decodeTimes[fastest])) fastest = d;
         ++fastestCount[fastest];
         const double c = bench::median(cold), w = bench::median(warm);
@@ -229,7 +127,7 @@ int main(int argc, char** argv) {
                     used.size(), bytes / 1e6, c * 1e3, d * 1e3, w * 1e3, c / d, w / c);
         std::string each;
         for (std::size_t k = 0; k < kDecoderCount; ++k)
-            each += bench::text("%s%s %.2f%s", k ? ", " : "", kDecoders[k].name, bench::median(decodeTimes[k]) * 1e3,
+            each += bench::text("%s%s %.2f%s", k ? ", " : "", decoders[k].name, bench::median(decodeTimes[k]) * 1e3,
                                 same[k] ? "" : " (other pixels: not counted)");
         std::printf("  %-18s %8s %9s %10s  (ms: %s)\n", "", "", "", "", each.c_str());
     }
@@ -245,25 +143,45 @@ int main(int argc, char** argv) {
     std::printf("  ratio  warm build / cold build (all screens)      %.3f\n", w / c);
     std::string fastestNames;
     for (std::size_t k = 0; k < kDecoderCount; ++k)
-        if (fastestCount[k]) fastestNames += bench::text("%s%s on %zu", fastestNames.empty() ? "" : ", ", kDecoders[k].name, fastestCount[k]);
+        if (fastestCount[k]) fastestNames += bench::text("%s%s on %zu", fastestNames.empty() ? "" : ", ", decoders[k].name, fastestCount[k]);
     std::printf("  the fastest decoder per screen: %s\n", fastestNames.c_str());
 
     // --- every picture of the game, cold: the game's decoding against libpng on one thread
     std::vector<std::vector<std::uint8_t>> files;
     for (const std::string& p : pictures)
         if (auto file = engine::Files::readAsset(p, engine::kPictureCap); file.bytes) files.push_back(std::move(*file.bytes));
-    std::vector<double> gameWay, libpng;
+    // The game's way: its decoder on the texture cache's worker threads, as many as the cache makes (a
+    // core left for the game, at most four), every picture handed over at once as a screen's are.
+    const unsigned processors = std::thread::hardware_concurrency();
+    const int threads = static_cast<int>(std::clamp(processors > 1 ? processors - 1 : 1u, 1u, 4u));
+    engine::DecodeWorkers workers(threads, [](const std::string&, std::optional<std::vector<std::uint8_t>> bytes) {
+        engine::Decoded decoded;
+        if (!bytes) return decoded;
+        if (auto image = engine::decodePng(*bytes)) decoded = {engine::Decoded::Outcome::Pixels, std::move(*image), {}};
+        return decoded;
+    });
+    auto onWorkers = [&] {
+        const double began = seconds();
+        std::vector<std::shared_ptr<engine::DecodeJob>> jobs;
+        for (const auto& f : files) jobs.push_back(workers.submit("", f, false));
+        for (const auto& job : jobs) workers.wait(*job);
+        return seconds() - began;
+    };
+    std::vector<double> gameWay, gameOneThread, libpng;
     for (int r = 0; r < runs; ++r) {
-        libpng.push_back(decodeAll(kDecoders[1], files));
-        gameWay.push_back(decodeAll(kDecoders[0], files));
+        libpng.push_back(decodeAll(libpngDecoder, files));
+        gameOneThread.push_back(decodeAll(gameDecoder, files));
+        gameWay.push_back(onWorkers());
     }
-    const double g = bench::median(gameWay), l = bench::median(libpng);
-    std::printf("  every picture (%zu files): the game's decoding %.2f ms, libpng's simplified reader on one thread %.2f ms\n",
-                files.size(), g * 1e3, l * 1e3);
+    const double g = bench::median(gameWay), one = bench::median(gameOneThread), l = bench::median(libpng);
+    std::printf("  every picture (%zu files): the game's decoder on %d worker threads %.2f ms, on one thread %.2f ms, "
+                "libpng's simplified reader on one thread %.2f ms\n",
+                files.size(), workers.threads(), g * 1e3, one * 1e3, l * 1e3);
     bench::printGoal("decode", "Cold decoding of every picture: the game's decoding / libpng's on one thread",
-                     bench::text("%zu files, in memory; the game's %.1f ms (engine::decodePng, one after another), "
-                                 "libpng's simplified reader %.1f ms; medians of %d, in turn",
-                                 files.size(), g * 1e3, l * 1e3, runs),
+                     bench::text("%zu files, in memory; the game's decoder (engine::decodePng) on the texture cache's "
+                                 "%d worker threads %.1f ms (on one thread %.1f ms, %.2f), libpng's simplified reader "
+                                 "%.1f ms; medians of %d, in turn",
+                                 files.size(), workers.threads(), g * 1e3, one * 1e3, one / l, l * 1e3, runs),
                      g / l, 0.5);
     return 0;
 }
