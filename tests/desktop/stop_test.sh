@@ -64,13 +64,17 @@ run() {
         title-exit)
             # The script does it in a demo and headless; in a window, Escape and a click on yes.
             if [ "$mode" = window ]; then
+                sleep 1.5  # the title built and drawn, even on a loaded machine
                 xdotool key --window "$window" Escape
                 sleep 0.5
                 xdotool mousemove --window "$window" 325 555 click 1
             fi ;;
     esac
-    local ended=no
-    for _ in $(seq 100); do
+    # A signal or the close must end it within 10 s; the title's exit first plays its 1.5 s of game time
+    # through the popup, which a loaded machine may draw slowly, so it gets 30 s.
+    local ended=no tenths=100
+    [ "$way" = title-exit ] && tenths=300
+    for _ in $(seq $tenths); do
         kill -0 "$pid" 2>/dev/null || { ended=yes; break; }
         sleep 0.1
     done
@@ -78,7 +82,7 @@ run() {
         kill -KILL "$pid" 2>/dev/null || true
         wait "$pid" 2>/dev/null || true
         pid=
-        echo "  $mode/$way: still running 10 s later"
+        echo "  $mode/$way: still running $((tenths / 10)) s later"
         return 1
     fi
     local status=0
