@@ -13,6 +13,7 @@
 #include "game/scenes/loading/loading_scene.h"
 #include "game/scenes/machine/preparation_scene.h"
 #include "game/scenes/mixing/mixture_scene.h"
+#include "tools/scratch/scratch_dir.h"
 
 namespace game::testing {
 namespace {
@@ -60,7 +61,11 @@ void GameFixture::SetUp() {
     runner.reset();
     resetOrderState();
     engine::Files::setAssetRoot(FROSTY_ASSET_DIR);
-    engine::Files::setWritableDir(::testing::TempDir() + "frosty-data");
+    // A data folder of this test process's own, gone when it ends: test processes run side by side and
+    // save screenshots, and a fixed name in the shared temporary folder would let them write into one.
+    static const tools::ScratchDir data("frosty-game-test");
+    if (!data.ok()) ADD_FAILURE() << "no folder could be made for the game's data";
+    engine::Files::setWritableDir(data.path());
 
     eventBuffer_ = std::make_unique<EventStream>(events_);
     eventStream_ = std::make_unique<std::ostream>(eventBuffer_.get());
