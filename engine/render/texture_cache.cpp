@@ -107,7 +107,7 @@ const Texture* TextureCache::find(Entry& entry) {
     } else if (auto bytes = readPicture(path); !bytes) {
         entry.failed = true;
     } else if (const auto size = checkPng(*bytes); !size) {
-        log(LogLevel::Warn, kTag, "unreadable picture \"" + path + "\"");
+        logProblem(path, {Decoded::Outcome::Unreadable, {}, {}});
         entry.failed = true;
     } else {
         // Not decoded ahead: the size from the header now, the pixels in the background, and a frame
@@ -127,7 +127,7 @@ const Texture* TextureCache::getSizeOnly(Entry& entry) {
         if (const auto size = checkPng(*bytes))
             entry.texture = renderer_.createTexture(size->width, size->height, nullptr);
         else
-            log(LogLevel::Warn, kTag, "unreadable picture \"" + entry.path + "\"");
+            logProblem(entry.path, {Decoded::Outcome::Unreadable, {}, {}});
     }
     if (!entry.texture) entry.texture = std::make_unique<Texture>(0, 0);
     return entry.texture.get();
@@ -315,7 +315,6 @@ bool TextureCache::isKept(const Entry& entry) const {
 }
 
 void TextureCache::keepWithinBudget() {
-    dirty_ = false;
     std::int64_t kept = 0;
     std::int64_t running = 0;
     long held = 0;
