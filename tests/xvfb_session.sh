@@ -1,6 +1,12 @@
 # Sourced by the window tests: a polling wait, an X server of the test's own (Xvfb) on a free display
 # number, and the window's pixels. The sourcing script defines fail() and kills $xvfb when it ends.
 
+fresh_home() {  # fresh_home WORK_DIR: an empty work folder, holding the game's config and data folders
+    rm -rf "$1"
+    mkdir -p "$1"
+    export XDG_CONFIG_HOME="$1/config" XDG_DATA_HOME="$1/data"
+}
+
 wait_for() {  # wait_for SECONDS COMMAND...: polls until the command succeeds
     local deadline=$((SECONDS + $1)); shift
     until "$@" 2>/dev/null; do

@@ -8,12 +8,11 @@ set -uo pipefail
 program=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
-fail() { echo "no-GL test: $*" >&2; exit 1; }
 # shellcheck source=../xvfb_session.sh
 source "$here/../xvfb_session.sh"
+fresh_home "$work"
+export SDL_AUDIODRIVER=dummy
+fail() { echo "no-GL test: $*" >&2; exit 1; }
 xvfb=
 trap 'kill $xvfb 2>/dev/null || true' EXIT
 printf 'wait 0.5\n' >"$work/moment.txt"

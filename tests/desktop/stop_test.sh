@@ -10,14 +10,13 @@ set -m  # each run in a process group of its own, so that SIGINT reaches it as C
 program=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" SDL_AUDIODRIVER=dummy
+# shellcheck source=../xvfb_session.sh
+source "$here/../xvfb_session.sh"
+fresh_home "$work"
+export SDL_AUDIODRIVER=dummy
 settings="$XDG_CONFIG_HOME/FrostyTreatStand/window.conf"
 failures=0
 fail() { echo "stop test: $*" >&2; exit 1; }
-# shellcheck source=../xvfb_session.sh
-source "$here/../xvfb_session.sh"
 pid=
 xvfb=
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT

@@ -13,14 +13,12 @@ set -euo pipefail
 program=$1
 work=$2
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
+# shellcheck source=../xvfb_session.sh
+source "$here/../xvfb_session.sh"
+fresh_home "$work"
 settings="$XDG_CONFIG_HOME/FrostyTreatStand/window.conf"
 
 fail() { echo "desktop window test: $*" >&2; sed 's/^/  program: /' "$work/run.log" >&2 || true; exit 1; }
-# shellcheck source=../xvfb_session.sh
-source "$here/../xvfb_session.sh"
 pid=
 xvfb=
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT

@@ -11,13 +11,11 @@
 set -euo pipefail
 java=$1 jar=$2 harness=$3 library=$4 work=$5 vm_check=${6:-}
 here=$(cd "$(dirname "$0")" && pwd)
-rm -rf "$work"
-mkdir -p "$work"
-export XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data"
-
-fail() { echo "java window test: $*" >&2; sed 's/^/  java: /' "$work/run.log" >&2 || true; exit 1; }
 # shellcheck source=../xvfb_session.sh
 source "$here/../xvfb_session.sh"
+fresh_home "$work"
+
+fail() { echo "java window test: $*" >&2; sed 's/^/  java: /' "$work/run.log" >&2 || true; exit 1; }
 pid=
 xvfb=
 trap 'kill $pid $xvfb 2>/dev/null || true' EXIT
