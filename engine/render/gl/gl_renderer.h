@@ -80,6 +80,7 @@ class GlRenderer final : public Renderer {
     void beginSurface(RenderSurface& surface) override;
     void endSurface() override;
     void clearSurface(RenderSurface& surface, Color4 color) override;
+    void keepNoHistory(RenderSurface& surface) override;
     std::vector<std::uint8_t> readPixels(RenderSurface& surface) override;
     std::vector<std::uint8_t> readFrame(int& width, int& height) override;
 
