@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/render/read_back.h"
 
 namespace engine {
 
@@ -141,6 +142,10 @@ public:
     virtual void clearSurface(RenderSurface& surface, Color4 color) = 0;
     // Straight-alpha RGBA8, rows top-down. Empty when the backend has no pixels.
     virtual std::vector<std::uint8_t> readPixels(RenderSurface& surface) = 0;
+    // The same pixels as the backend holds them: straightTopDown makes readPixels' of them, on any thread.
+    virtual ReadBack readBack(RenderSurface& surface) {
+        return {surface.width(), surface.height(), readPixels(surface), false};
+    }
     // What the last frame showed, at the drawable size, rows top-down (empty without pixels).
     virtual std::vector<std::uint8_t> readFrame(int& width, int& height) = 0;
 

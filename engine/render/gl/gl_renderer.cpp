@@ -224,30 +224,6 @@ std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
 }
 
-// Framebuffer rows come bottom-up with premultiplied colour; callers get top-down straight alpha.
-std::vector<std::uint8_t> toStraightTopDown(const std::vector<std::uint8_t>& raw, int width, int height) {
-    std::vector<std::uint8_t> out(raw.size());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = raw.data() + static_cast<std::size_t>(height - 1 - y) * row;
-        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * row;
-        for (std::size_t i = 0; i < row; i += 4) {
-            const unsigned a = src[i + 3];
-            if (a == 255) {
-                std::memcpy(dst + i, src + i, 4);
-            } else if (a == 0) {
-                std::memset(dst + i, 0, 4);
-            } else {
-                for (int c = 0; c < 3; ++c) {
-                    dst[i + c] = static_cast<std::uint8_t>(std::min(255u, (src[i + c] * 255u + a / 2) / a));
-                }
-                dst[i + 3] = static_cast<std::uint8_t>(a);
-            }
-        }
-    }
-    return out;
-}
-
 GLuint compileShader(GLenum kind, const char* source) {
     const GLuint shader = glCreateShader(kind);
     glShaderSource(shader, 1, &source, nullptr);
@@ -664,11 +640,12 @@ class GlRenderer::Impl {
         bindTarget(targets_.back());
     }
 
-    std::vector<std::uint8_t> readPixels(RenderSurface& surface) {
+    ReadBack readBack(RenderSurface& surface) {
         const std::size_t bytes = static_cast<std::size_t>(surface.width()) * surface.height() * 4;
         auto* gl = dynamic_cast<GlSurface*>(&surface);
-        if (gl == nullptr || !gl->usable() || lost()) return std::vector<std::uint8_t>(bytes, 0);
-        return toStraightTopDown(readRaw(*gl), surface.width(), surface.height());
+        if (gl == nullptr || !gl->usable() || lost())
+            return {surface.width(), surface.height(), std::vector<std::uint8_t>(bytes, 0), false};
+        return {surface.width(), surface.height(), readRaw(*gl), true};
     }
 
     // As the framebuffer holds it: premultiplied, rows bottom-up.
@@ -696,7 +673,7 @@ class GlRenderer::Impl {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         bindTarget(targets_.back());
-        return toStraightTopDown(raw, width, height);
+        return straightTopDown({width, height, std::move(raw), true});
     }
 
     // --- clips ----------------------------------------------------------------------------------------
@@ -1082,7 +1059,10 @@ void GlRenderer::clearSurface(RenderSurface& surface, Color4 color) {
     impl_->clearSurface(surface, color);
 }
 std::vector<std::uint8_t> GlRenderer::readPixels(RenderSurface& surface) {
-    return impl_->readPixels(surface);
+    return straightTopDown(impl_->readBack(surface));
+}
+ReadBack GlRenderer::readBack(RenderSurface& surface) {
+    return impl_->readBack(surface);
 }
 std::vector<std::uint8_t> GlRenderer::readFrame(int& width, int& height) {
     return impl_->readFrame(width, height);

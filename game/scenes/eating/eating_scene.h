@@ -59,7 +59,10 @@ private:
     // A node that is only ever drawn into a picture: the screen keeps it, the scene graph never sees it.
     engine::ImageNode* keep(const std::string& picture, float scale);
     void bite(engine::RenderTarget* canvas, engine::ImageNode* stamp, engine::Vec2 p);
+    // The table drawn at the screenshot's press, made when the menu first opens.
+    engine::RenderTarget& screenshotTarget();
     void takeScreenshot();
 
     std::vector<std::unique_ptr<engine::Node>> keptNodes;
+    std::unique_ptr<engine::RenderTarget> screenshotPicture;
 };
