@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/base/background_task.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/png_codec.h"
@@ -38,12 +37,6 @@ constexpr float kCupCarriedAway = 500;
 const char* const kClick = "Sounds/plinx/click.mp3";
 const char* const kEating = "sounds/eating.mp3";
 
-// The one writer of screenshots: one save after another, never two on the same file at once.
-engine::BackgroundTask& screenshotWriter() {
-    static engine::BackgroundTask writer;
-    return writer;
-}
-
 engine::ActionPtr slideTo(Vec2 target) {
     return engine::sequence(engine::easeElasticInOut(engine::moveTo(kSlideSeconds, target), kSpring));
 }
@@ -70,14 +63,6 @@ std::unique_ptr<engine::Scene> EatingScene::createScene() {
 }
 std::unique_ptr<EatingScene> EatingScene::create() {
     return game::createLayer<EatingScene>();
-}
-
-EatingScene::~EatingScene() {
-    if (!screenshotSaved) return;
-    screenshotWriter().wait();
-    if (!*screenshotSaved)
-        engine::log(engine::LogLevel::Warn, "game",
-                    "the screenshot could not be saved; the previous one is kept");
 }
 
 bool EatingScene::init() {
@@ -302,18 +287,26 @@ void EatingScene::takeScreenshot() {
     picture.end();
 
     const std::string path = folder + "/screenshot.png";
-    const bool exists = engine::Files::isFile(path);
+    // A save still on its way counts as there: the line must not hang on how busy the machine is.
+    engine::BackgroundTask& writer = engine::SceneRunner::instance().background();
+    const bool exists = writer.busy() || engine::Files::isFile(path);
     engine::logLine(exists ? "File alreay exist deleting previous first"
                            : "File doest not exist at path......creating it...");
-    // Encoding the picture takes several frames' time, so it and the writing happen on the writer's
-    // thread while the table fades out; this table waits for them when it goes. The new picture
-    // replaces the old one only once it is completely written, so a failed save (or the game ending
-    // half-way) keeps the previous screenshot instead of losing it.
+    // Encoding the picture takes several frames' time, so it and the writing happen on the runner's
+    // background thread while play goes on, one save after another; a failure is told on the game
+    // thread once it is known, whichever screen runs by then. The new picture replaces the old one only
+    // once it is completely written, so a failed save (or the game ending half-way) keeps the previous
+    // screenshot instead of losing it.
     engine::Image image{picture.pixelWidth(), picture.pixelHeight(), picture.pixels()};
     auto saved = std::make_shared<bool>(false);
-    screenshotSaved = saved;
-    screenshotWriter().run([image = std::move(image), path, saved] {
-        const auto png = engine::encodePng(image);
-        *saved = png && engine::Files::writeAtomically(path, *png, ".tmp");
-    });
+    writer.run(
+        [image = std::move(image), path, saved] {
+            const auto png = engine::encodePng(image);
+            *saved = png && engine::Files::writeAtomically(path, *png, ".tmp");
+        },
+        [saved] {
+            if (!*saved)
+                engine::log(engine::LogLevel::Warn, "game",
+                            "the screenshot could not be saved; the previous one is kept");
+        });
 }

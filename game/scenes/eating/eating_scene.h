@@ -15,9 +15,6 @@ class EatingScene : public game::SceneFrame {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<EatingScene> create();
-    // A screenshot still being written is waited for, and a failed one reported, when the table goes.
-    ~EatingScene() override;
-
     bool init() override;
     // Only the start of a touch bites; the table always claims it.
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -65,6 +62,4 @@ private:
     void takeScreenshot();
 
     std::vector<std::unique_ptr<engine::Node>> keptNodes;
-    // Set by the writer thread once this table's screenshot is on disk (or could not be).
-    std::shared_ptr<bool> screenshotSaved;
 };
