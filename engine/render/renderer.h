@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/geometry.h"
@@ -40,6 +41,13 @@ struct Color4 {
 
 enum class BlendMode { Alpha, Erase, Additive };
 
+// Whole texels of a picture, counted from its top-left corner like a textureRect; half-open.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    friend bool operator==(const TexelBox&, const TexelBox&) = default;
+};
+
 // A picture as the renderer holds it. The backend subclasses it with its own handle.
 class Texture {
 public:
@@ -51,9 +59,15 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // The texels a quad must cover to draw all the picture shows (engine/render/trim.h), when its owner
+    // has found them in its pixels; outside them it is fully transparent. None: the quad is drawn whole.
+    const std::optional<TexelBox>& shownBox() const { return shownBox_; }
+    void setShownBox(std::optional<TexelBox> box) { shownBox_ = box; }
+
 private:
     int width_;
     int height_;
+    std::optional<TexelBox> shownBox_;
 };
 
 struct Quad {

@@ -13,6 +13,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/render/trim.h"
 
 namespace engine {
 namespace {
@@ -735,13 +736,20 @@ class GlRenderer::Impl {
             (*supplier_)->supply(const_cast<GlTexture&>(*texture));
         }
         if (texture->id() == 0) return;  // an empty picture, or one that cannot be had
-        // A change of picture or blend starts a new run; the vertices of all runs go up together at the
-        // next flush, so a scene that changes pictures often still uploads once per frame.
-        if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
         // With the source fully opaque the plain blend leaves exactly the source, colour and alpha.
         const bool opaque = quad.blend == BlendMode::Alpha && quad.color.a >= 1 &&
                             (quad.texture == nullptr || texture->opaque);
+        // Judged on the whole quad: trimming moves its corners by whole texels, so it stays on whole pixels.
         const bool nearest = quad.texture != nullptr && texelPerPixel(target, quad);
+        Quad trimmed = quad;
+        if (!texture->premultiplied() && !trimToShown(trimmed)) {
+            ++stats_.trimmedQuads;
+            return;  // fully transparent wherever it lies
+        }
+        if (!(trimmed.textureRect == quad.textureRect)) ++stats_.trimmedQuads;
+        // A change of picture or blend starts a new run; the vertices of all runs go up together at the
+        // next flush, so a scene that changes pictures often still uploads once per frame.
+        if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
         if (runs_.empty() || texture != runs_.back().texture || quad.blend != runs_.back().blend ||
             opaque != runs_.back().opaque || nearest != runs_.back().nearest) {
             runs_.push_back({texture, quad.blend, texture->premultiplied(), opaque, nearest,
@@ -756,12 +764,12 @@ class GlRenderer::Impl {
         if (quad.texture != nullptr) {
             const auto w = static_cast<float>(texture->width());
             const auto h = static_cast<float>(texture->height());
-            u0 = quad.textureRect.minX() / w;
-            u1 = quad.textureRect.maxX() / w;
+            u0 = trimmed.textureRect.minX() / w;
+            u1 = trimmed.textureRect.maxX() / w;
             // The rectangle is measured from the picture's top. Uploaded rows start at the top too; a render
             // target's rows start at the bottom (GL's order), so its picture is read from the other end.
-            vTop = quad.textureRect.minY() / h;
-            vBottom = quad.textureRect.maxY() / h;
+            vTop = trimmed.textureRect.minY() / h;
+            vBottom = trimmed.textureRect.maxY() / h;
             if (texture->premultiplied()) {
                 vTop = 1 - vTop;
                 vBottom = 1 - vBottom;
@@ -782,7 +790,7 @@ class GlRenderer::Impl {
             lastBytes_[3] = toByte(a);
         }
         const std::uint8_t r = lastBytes_[0], g = lastBytes_[1], b = lastBytes_[2], alpha = lastBytes_[3];
-        const Vec2* c = quad.corners;
+        const Vec2* c = trimmed.corners;
         vertices_.push_back({c[0].x, c[0].y, u0, vBottom, r, g, b, alpha});
         vertices_.push_back({c[1].x, c[1].y, u1, vBottom, r, g, b, alpha});
         vertices_.push_back({c[2].x, c[2].y, u1, vTop, r, g, b, alpha});

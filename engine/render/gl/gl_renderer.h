@@ -45,6 +45,7 @@ struct GlRendererStats {
     long quads = 0;
     long opaqueQuads = 0;   // drawn without blending
     long nearestQuads = 0;  // sampled nearest, each texel on one whole pixel
+    long trimmedQuads = 0;  // cut to their picture's shown box (engine/render/trim.h), to nothing too
 };
 
 // Textures and framebuffers the driver holds for the game now: what a screen leaves behind shows here
