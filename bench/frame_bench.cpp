@@ -32,12 +32,15 @@
 #include <cstring>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "engine/base/log.h"
+#include "engine/render/trim.h"
 
 namespace {
 
@@ -115,6 +118,7 @@ class KeepingRenderer final : public Renderer {
     }
     void clearSurface(RenderSurface& s, Color4 c) override { gl_.clearSurface(s, c); }
     std::vector<std::uint8_t> readPixels(RenderSurface& s) override { return gl_.readPixels(s); }
+    ReadBack readBack(RenderSurface& s) override { return gl_.readBack(s); }
     std::vector<std::uint8_t> readFrame(int& w, int& h) override { return gl_.readFrame(w, h); }
     bool hasPixels() const override { return true; }
 
@@ -156,19 +160,15 @@ class KeepingRenderer final : public Renderer {
     int surfaces_ = 0;
 };
 
-// Pixels a frame's quads cover, counting overlaps: how much the rasteriser fills.
-double coveredPixels(const std::vector<Item>& items) {
+// Pixels a frame's quads cover, counting overlaps: how much the rasteriser fills. Trimmed: each quad cut to
+// its picture's shown box first, as our renderer draws it; whole: as the scene hands it over.
+double coveredPixels(const std::vector<Item>& items, bool trimmed) {
     double area = 0;
     for (const Item& i : items) {
         if (i.kind != Item::Draw) continue;
-        const Vec2* c = i.quad.corners;
-        double a = 0;
-        for (int k = 0; k < 4; ++k) {
-            const Vec2& p = c[k];
-            const Vec2& q = c[(k + 1) % 4];
-            a += static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y;
-        }
-        area += std::abs(a) / 2;
+        Quad q = i.quad;
+        if (trimmed && !trimToShown(q)) continue;
+        area += quadArea(q);
     }
     return area;
 }
@@ -634,7 +634,7 @@ int main(int argc, char** argv) {
 
     auto compare = [&](long at, const char* why) {
         std::vector<Item> list;
-        std::vector<double> liveT, oursT, bareT, sdlT[2];
+        std::vector<double> liveT, oursT, wholeT, bareT, sdlT[2];
         long drawCalls = 0;
         bool measured = false, bareReady = false;
         double pictureDifference[2] = {-1, -1};
@@ -652,6 +652,14 @@ int main(int argc, char** argv) {
             gl.endFrame();
             glFinish();
         };
+        // The same list with every picture drawn whole, its transparent border filled too: what trimming
+        // saves. The boxes belong to the texture cache's pictures, which are not const; they are put back.
+        std::vector<std::pair<Texture*, std::optional<TexelBox>>> boxes;
+        auto drawWhole = [&] {
+            for (auto& [texture, box] : boxes) texture->setShownBox(std::nullopt);
+            drawOurs();
+            for (auto& [texture, box] : boxes) texture->setShownBox(box);
+        };
         auto timed = [](std::vector<double>& into, const auto& draw) {
             const double began = seconds();
             draw();
@@ -668,6 +676,10 @@ int main(int argc, char** argv) {
             screen = runningName();
             list = keeper.lastFrame();
             keeper.keepSurfacesOf(list);
+            std::set<const Texture*> seen;
+            for (const Item& i : list)
+                if (i.kind == Item::Draw && i.quad.texture && i.quad.texture->shownBox() && seen.insert(i.quad.texture).second)
+                    boxes.emplace_back(const_cast<Texture*>(i.quad.texture), i.quad.texture->shownBox());
             gl.resetStats();
             drawOurs();
             drawCalls = gl.stats().drawCalls;
@@ -678,6 +690,7 @@ int main(int argc, char** argv) {
                 game.window()->makeCurrent();
                 timed(liveT, [&] { game.frame(); });
                 timed(oursT, drawOurs);
+                timed(wholeT, drawWhole);
                 if (bareReady) timed(bareT, [&] {
                     game.window()->makeCurrent();
                     bare.draw(list);
@@ -712,17 +725,21 @@ int main(int argc, char** argv) {
             return;
         }
         const double live = bench::median(liveT), oursDraw = bench::median(oursT), bareDraw = bench::median(bareT);
+        const double wholeDraw = bench::median(wholeT);
         const double sdlLinear = bench::median(sdlT[0]), sdlNearest = bench::median(sdlT[1]);
         const bool nearestFaster = sdlNearest > 0 && sdlNearest < sdlLinear;
         const double sdlDraw = nearestFaster ? sdlNearest : sdlLinear;
 
         const long quads = std::count_if(list.begin(), list.end(), [](const Item& i) { return i.kind == Item::Draw; });
-        const double overdraw = coveredPixels(list) / (kWidth * kHeight);
+        const double overdraw = coveredPixels(list, true) / (kWidth * kHeight);
+        const double covered = coveredPixels(list, false) / (kWidth * kHeight);
         std::printf("\n%s: frame %ld of the whole treat, on %s (%ld quads, %ld draw calls, %.1f screens of pixels "
-                    "filled), medians of %zu frames each, the ways in turn\n",
-                    why, at, screen.c_str(), quads, drawCalls, overdraw, liveT.size());
+                    "filled, %.1f covered before the pictures' transparent borders are trimmed), medians of %zu "
+                    "frames each, the ways in turn\n",
+                    why, at, screen.c_str(), quads, drawCalls, overdraw, covered, liveT.size());
         std::printf("  ours, update + draw (live)        %7.2f ms\n", live * ms);
         std::printf("  ours, draw only (the same list)   %7.2f ms\n", oursDraw * ms);
+        std::printf("  ours, draw only, borders filled   %7.2f ms  (no picture trimmed)\n", wholeDraw * ms);
         std::printf("  SDL_Renderer (opengl), linear     %7.2f ms  (its picture differs from ours by %.2f a channel)\n",
                     sdlLinear * ms, pictureDifference[0]);
         std::printf("  SDL_Renderer (opengl), nearest    %7.2f ms  (its picture differs from ours by %.2f a channel)\n",

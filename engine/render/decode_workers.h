@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "engine/render/png_codec.h"
+#include "engine/render/renderer.h"
 
 namespace engine {
 
@@ -28,6 +29,7 @@ struct Decoded {
     enum class Outcome { Pixels, Missing, Refused, Unreadable } outcome = Outcome::Unreadable;
     Image image;
     std::string refusal;  // Refused: why the file was not read
+    TexelBox shown{};     // Pixels: what a quad must cover of them (engine/render/trim.h)
 };
 
 // One picture to decode. Only the workers and wait() touch `done` and `result` (under the lock).

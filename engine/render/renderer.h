@@ -27,9 +27,11 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/render/read_back.h"
 
 namespace engine {
 
@@ -39,6 +41,13 @@ struct Color4 {
 };
 
 enum class BlendMode { Alpha, Erase, Additive };
+
+// Whole texels of a picture, counted from its top-left corner like a textureRect; half-open.
+struct TexelBox {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    friend bool operator==(const TexelBox&, const TexelBox&) = default;
+};
 
 // A picture as the renderer holds it. The backend subclasses it with its own handle.
 class Texture {
@@ -56,6 +65,10 @@ public:
     // same pixels, even where a freed texture's address is taken by a new one.
     std::uint64_t version() const { return version_; }
     void markChanged() { version_ = nextVersion(); }
+    // The texels a quad must cover to draw all the picture shows (engine/render/trim.h), when its owner
+    // has found them in its pixels; outside them it is fully transparent. None: the quad is drawn whole.
+    const std::optional<TexelBox>& shownBox() const { return shownBox_; }
+    void setShownBox(std::optional<TexelBox> box) { shownBox_ = box; }
 
 private:
     static std::uint64_t nextVersion() {
@@ -66,6 +79,7 @@ private:
     int width_;
     int height_;
     std::uint64_t version_;
+    std::optional<TexelBox> shownBox_;
 };
 
 struct Quad {
@@ -158,6 +172,10 @@ public:
     virtual void keepNoHistory(RenderSurface& /*surface*/) {}
     // Straight-alpha RGBA8, rows top-down. Empty when the backend has no pixels.
     virtual std::vector<std::uint8_t> readPixels(RenderSurface& surface) = 0;
+    // The same pixels as the backend holds them: straightTopDown makes readPixels' of them, on any thread.
+    virtual ReadBack readBack(RenderSurface& surface) {
+        return {surface.width(), surface.height(), readPixels(surface), false};
+    }
     // What the last frame showed, at the drawable size, rows top-down (empty without pixels).
     virtual std::vector<std::uint8_t> readFrame(int& width, int& height) = 0;
 

@@ -6,6 +6,7 @@
 
 #include "engine/base/files.h"
 #include "engine/base/log.h"
+#include "engine/render/trim.h"
 
 namespace engine {
 namespace {
@@ -48,8 +49,11 @@ Decoded TextureCache::decodeFile(const std::string& path, std::optional<std::vec
         bytes = std::move(file.bytes);
     }
     if (!bytes) return {Decoded::Outcome::Missing, {}, {}};
-    if (auto image = decodePng(*bytes)) return {Decoded::Outcome::Pixels, std::move(*image), {}};
-    return {Decoded::Outcome::Unreadable, {}, {}};
+    auto image = decodePng(*bytes);
+    if (!image) return {Decoded::Outcome::Unreadable, {}, {}};
+    // Here, once per picture and off the game thread: every frame that draws it then fills less.
+    const TexelBox shown = shownTexels(image->width, image->height, image->rgba.data());
+    return {Decoded::Outcome::Pixels, std::move(*image), {}, shown};
 }
 
 // On the game thread: the file's bytes, or nothing after its one log line.
@@ -187,6 +191,7 @@ void TextureCache::take(Entry& entry, bool wait) {
         if (image.width == entry.texture->width() && image.height == entry.texture->height()) {
             if (!entry.askedFor) ++stats_.decodedAhead;
             heldBytes_ += bytesOf(*entry.texture);
+            entry.texture->setShownBox(decoded.shown);
             entry.pixels = std::move(decoded.image);
             return;
         }

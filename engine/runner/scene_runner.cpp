@@ -43,6 +43,7 @@ void SceneRunner::setOverlay(std::unique_ptr<Node> overlay) {
 }
 
 void SceneRunner::reset() {
+    background_.finish();
     overlay_.reset();
     pending_.reset();
     outgoing_.reset();
@@ -134,6 +135,7 @@ void SceneRunner::exitProcess(int status) {
 // --- frames -------------------------------------------------------------------------------------------
 
 void SceneRunner::step(float dt) {
+    background_.poll();
     if (!animating_) return;
     ++frames_;
     beginPendingSwitch();

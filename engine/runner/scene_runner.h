@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "engine/action/action_manager.h"
+#include "engine/base/background_task.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/platform_events.h"
 #include "engine/render/draw_list.h"
@@ -67,6 +68,10 @@ public:
     bool firstReportOf(const std::string& path) { return reported_.insert(path).second; }
     ActionManager& actions() { return actions_; }
     Scheduler& scheduler() { return scheduler_; }
+    // Work taken off the game thread (the screenshot's encoding and writing). Its outcome is told at the
+    // start of the first frame after it is done, also while the frame loop is stopped; no frame waits
+    // for it. reset() finishes it, so a program that ends the runner leaves no piece half-done.
+    BackgroundTask& background() { return background_; }
 
     // --- view -------------------------------------------------------------------------------------
     View* view() { return view_.get(); }
@@ -118,7 +123,8 @@ public:
     bool isGraphicsContextLost() const { return graphicsLost_; }
 
     // --- frames -----------------------------------------------------------------------------------
-    // One frame of game time. Does nothing while the frame loop is stopped.
+    // One frame of game time. Does nothing while the frame loop is stopped (but tell what background
+    // work has finished).
     void step(float dt);
     // Draws the frame onto a drawable of the given pixel size, placed by the view's fit policy.
     void drawFrame(int drawableWidth, int drawableHeight);
@@ -147,7 +153,8 @@ public:
     std::function<void(const Scene&)> onSceneStarted;
     std::function<void(int status)> exitHandler;  // default: the process ends
 
-    // Back to a fresh runner: scenes destroyed, no view, null services. For tests.
+    // Back to a fresh runner: background work finished, scenes destroyed, no view, null services. For
+    // the program's end and tests.
     void reset();
 
 private:
@@ -166,6 +173,7 @@ private:
     std::function<PicturePlan()> picturePlanner_;
     ActionManager actions_;
     Scheduler scheduler_;
+    BackgroundTask background_;
     std::unique_ptr<View> view_;
 
     std::unique_ptr<Node> overlay_;

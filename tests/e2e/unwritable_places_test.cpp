@@ -235,6 +235,7 @@ class UnwritablePlacesTest : public game::testing::GameFixture, public ::testing
         tap(centreOf(screen<EatingScene>()->homeButton));
         runSeconds(0.6f);
         if (runningScreen() != "MainScene") return "the menu's home button led to " + runningScreen();
+        engine::SceneRunner::instance().background().finish();  // the folder is looked at once it is written
         return "";
     }
 

@@ -105,5 +105,30 @@ TEST_F(TextureCacheTest, PicturesNoScreenNeedsAreLetGoPastTheBudgetAndComeBackWh
     EXPECT_EQ(b->width(), 64);
 }
 
+// Found once, where the file is decoded, whether ahead of need or while a frame waits for it; every
+// quad that draws the picture is cut to it.
+TEST_F(TextureCacheTest, APicturesTransparentBorderIsFoundWhenItIsDecodedAndCutFromItsQuads) {
+    Picture framed(64, 32);
+    framed.fill(10, 4, 30, 20, kGreen);
+    ASSERT_TRUE(savePng(framed.image, (root_ / "framed.png").string()));
+    ASSERT_TRUE(savePng(framed.image, (root_ / "framed-ahead.png").string()));
+    TextureCache cache(renderer());
+    cache.setPlanner([] { return PicturePlan{{}, {}, {"framed-ahead.png"}, {}}; });
+    updateUntilHeld(cache, 1);
+    for (const char* name : {"framed-ahead.png", "framed.png"}) {
+        const Texture* texture = cache.get(name);
+        renderer().resetStats();
+        auto target = renderer().createSurface(64, 32);
+        renderer().beginSurface(*target);
+        renderer().drawQuad(boxQuad({{0, 0}, {64, 32}}, texture));
+        renderer().endSurface();
+        EXPECT_EQ(renderer().stats().trimmedQuads, 1) << name;
+        ASSERT_TRUE(texture->shownBox().has_value()) << name;
+        EXPECT_EQ(*texture->shownBox(), (TexelBox{9, 3, 31, 21})) << name;
+        EXPECT_EQ(pixelAt(read(*target), 12, 6), kGreen) << name;
+        EXPECT_EQ(pixelAt(read(*target), 40, 25), kTransparent) << name;
+    }
+}
+
 }  // namespace
 }  // namespace engine::test

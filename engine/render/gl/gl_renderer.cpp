@@ -13,6 +13,7 @@
 
 #include "engine/base/log.h"
 #include "engine/base/text.h"
+#include "engine/render/trim.h"
 
 namespace engine {
 namespace {
@@ -232,30 +233,6 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
 
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-// Framebuffer rows come bottom-up with premultiplied colour; callers get top-down straight alpha.
-std::vector<std::uint8_t> toStraightTopDown(const std::vector<std::uint8_t>& raw, int width, int height) {
-    std::vector<std::uint8_t> out(raw.size());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = raw.data() + static_cast<std::size_t>(height - 1 - y) * row;
-        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * row;
-        for (std::size_t i = 0; i < row; i += 4) {
-            const unsigned a = src[i + 3];
-            if (a == 255) {
-                std::memcpy(dst + i, src + i, 4);
-            } else if (a == 0) {
-                std::memset(dst + i, 0, 4);
-            } else {
-                for (int c = 0; c < 3; ++c) {
-                    dst[i + c] = static_cast<std::uint8_t>(std::min(255u, (src[i + c] * 255u + a / 2) / a));
-                }
-                dst[i + 3] = static_cast<std::uint8_t>(a);
-            }
-        }
-    }
-    return out;
 }
 
 GLuint compileShader(GLenum kind, const char* source) {
@@ -675,11 +652,12 @@ class GlRenderer::Impl {
         bindTarget(targets_.back());
     }
 
-    std::vector<std::uint8_t> readPixels(RenderSurface& surface) {
+    ReadBack readBack(RenderSurface& surface) {
         const std::size_t bytes = static_cast<std::size_t>(surface.width()) * surface.height() * 4;
         auto* gl = dynamic_cast<GlSurface*>(&surface);
-        if (gl == nullptr || !gl->usable() || lost()) return std::vector<std::uint8_t>(bytes, 0);
-        return toStraightTopDown(readRaw(*gl), surface.width(), surface.height());
+        if (gl == nullptr || !gl->usable() || lost())
+            return {surface.width(), surface.height(), std::vector<std::uint8_t>(bytes, 0), false};
+        return {surface.width(), surface.height(), readRaw(*gl), true};
     }
 
     // As the framebuffer holds it: premultiplied, rows bottom-up.
@@ -707,7 +685,7 @@ class GlRenderer::Impl {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         bindTarget(targets_.back());
-        return toStraightTopDown(raw, width, height);
+        return straightTopDown({width, height, std::move(raw), true});
     }
 
     // --- clips ----------------------------------------------------------------------------------------
@@ -769,13 +747,20 @@ class GlRenderer::Impl {
             (*supplier_)->supply(const_cast<GlTexture&>(*texture));
         }
         if (texture->id() == 0) return;  // an empty picture, or one that cannot be had
-        // A change of picture or blend starts a new run; the vertices of all runs go up together at the
-        // next flush, so a scene that changes pictures often still uploads once per frame.
-        if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
         // With the source fully opaque the plain blend leaves exactly the source, colour and alpha.
         const bool opaque = quad.blend == BlendMode::Alpha && quad.color.a >= 1 &&
                             (quad.texture == nullptr || texture->opaque);
+        // Judged on the whole quad: trimming moves its corners by whole texels, so it stays on whole pixels.
         const bool nearest = quad.texture != nullptr && texelPerPixel(target, quad);
+        Quad trimmed = quad;
+        if (!texture->premultiplied() && !trimToShown(trimmed)) {
+            ++stats_.trimmedQuads;
+            return;  // fully transparent wherever it lies
+        }
+        if (!(trimmed.textureRect == quad.textureRect)) ++stats_.trimmedQuads;
+        // A change of picture or blend starts a new run; the vertices of all runs go up together at the
+        // next flush, so a scene that changes pictures often still uploads once per frame.
+        if (vertices_.size() >= static_cast<std::size_t>(kMaxQuadsPerBatch) * 4) flush();
         if (runs_.empty() || texture != runs_.back().texture || quad.blend != runs_.back().blend ||
             opaque != runs_.back().opaque || nearest != runs_.back().nearest) {
             runs_.push_back({texture, quad.blend, texture->premultiplied(), opaque, nearest,
@@ -790,12 +775,12 @@ class GlRenderer::Impl {
         if (quad.texture != nullptr) {
             const auto w = static_cast<float>(texture->width());
             const auto h = static_cast<float>(texture->height());
-            u0 = quad.textureRect.minX() / w;
-            u1 = quad.textureRect.maxX() / w;
+            u0 = trimmed.textureRect.minX() / w;
+            u1 = trimmed.textureRect.maxX() / w;
             // The rectangle is measured from the picture's top. Uploaded rows start at the top too; a render
             // target's rows start at the bottom (GL's order), so its picture is read from the other end.
-            vTop = quad.textureRect.minY() / h;
-            vBottom = quad.textureRect.maxY() / h;
+            vTop = trimmed.textureRect.minY() / h;
+            vBottom = trimmed.textureRect.maxY() / h;
             if (texture->premultiplied()) {
                 vTop = 1 - vTop;
                 vBottom = 1 - vBottom;
@@ -816,7 +801,7 @@ class GlRenderer::Impl {
             lastBytes_[3] = toByte(a);
         }
         const std::uint8_t r = lastBytes_[0], g = lastBytes_[1], b = lastBytes_[2], alpha = lastBytes_[3];
-        const Vec2* c = quad.corners;
+        const Vec2* c = trimmed.corners;
         vertices_.push_back({c[0].x, c[0].y, u0, vBottom, r, g, b, alpha});
         vertices_.push_back({c[1].x, c[1].y, u1, vBottom, r, g, b, alpha});
         vertices_.push_back({c[2].x, c[2].y, u1, vTop, r, g, b, alpha});
@@ -1096,7 +1081,10 @@ void GlRenderer::clearSurface(RenderSurface& surface, Color4 color) {
     impl_->clearSurface(surface, color);
 }
 std::vector<std::uint8_t> GlRenderer::readPixels(RenderSurface& surface) {
-    return impl_->readPixels(surface);
+    return straightTopDown(impl_->readBack(surface));
+}
+ReadBack GlRenderer::readBack(RenderSurface& surface) {
+    return impl_->readBack(surface);
 }
 std::vector<std::uint8_t> GlRenderer::readFrame(int& width, int& height) {
     return impl_->readFrame(width, height);

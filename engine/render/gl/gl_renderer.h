@@ -9,7 +9,7 @@
 //     canvas point (x, y) to its pixel (x, y) from the bottom left.
 //   - Blends are the three of renderer.h, set with glBlendFuncSeparate.
 //   - A render target holds premultiplied colour: that is what the plain blend leaves when it starts from
-//     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha,
+//     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha (readBack leaves that for later),
 //     and a target drawn as a picture is blended as premultiplied, so a half-transparent edge looks the
 //     same on screen, in a target of a target and in a saved PNG. A target's picture is drawn the right
 //     way up with its texture rectangle measured from its top-left corner, like any picture.
@@ -45,6 +45,7 @@ struct GlRendererStats {
     long quads = 0;
     long opaqueQuads = 0;   // drawn without blending
     long nearestQuads = 0;  // sampled nearest, each texel on one whole pixel
+    long trimmedQuads = 0;  // cut to their picture's shown box (engine/render/trim.h), to nothing too
 };
 
 // Textures and framebuffers the driver holds for the game now: what a screen leaves behind shows here
@@ -82,6 +83,7 @@ class GlRenderer final : public Renderer {
     void clearSurface(RenderSurface& surface, Color4 color) override;
     void keepNoHistory(RenderSurface& surface) override;
     std::vector<std::uint8_t> readPixels(RenderSurface& surface) override;
+    ReadBack readBack(RenderSurface& surface) override;
     std::vector<std::uint8_t> readFrame(int& width, int& height) override;
 
     void loseContext() override;

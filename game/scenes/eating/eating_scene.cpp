@@ -7,7 +7,6 @@
 #include <initializer_list>
 #include <string>
 
-#include "engine/base/background_task.h"
 #include "engine/base/files.h"
 #include "engine/base/log.h"
 #include "engine/render/png_codec.h"
@@ -38,12 +37,6 @@ constexpr float kCupCarriedAway = 500;
 const char* const kClick = "Sounds/plinx/click.mp3";
 const char* const kEating = "sounds/eating.mp3";
 
-// The one writer of screenshots: one save after another, never two on the same file at once.
-engine::BackgroundTask& screenshotWriter() {
-    static engine::BackgroundTask writer;
-    return writer;
-}
-
 engine::ActionPtr slideTo(Vec2 target) {
     return engine::sequence(engine::easeElasticInOut(engine::moveTo(kSlideSeconds, target), kSpring));
 }
@@ -70,14 +63,6 @@ std::unique_ptr<engine::Scene> EatingScene::createScene() {
 }
 std::unique_ptr<EatingScene> EatingScene::create() {
     return game::createLayer<EatingScene>();
-}
-
-EatingScene::~EatingScene() {
-    if (!screenshotSaved) return;
-    screenshotWriter().wait();
-    if (!*screenshotSaved)
-        engine::log(engine::LogLevel::Warn, "game",
-                    "the screenshot could not be saved; the previous one is kept");
 }
 
 bool EatingScene::init() {
@@ -260,6 +245,7 @@ void EatingScene::menuNextBack(engine::Node* sender) {
     } else if (menuToggle->tag() == kMenuClosed && sender == menuToggle && menuToggle->isVisible()) {
         playEffect(kClick);
         menuToggle->setTag(kMenuOpen);
+        screenshotTarget();  // made now, not in the press's frame, which has enough to do
         // A quick reopen must not be hidden by the close that came just before it.
         unschedule("hideMenuChild");
         for (engine::Button* b : {replayButton, screenshotButton, homeButton}) b->setVisible(true);
@@ -290,30 +276,46 @@ void EatingScene::hideMenuChild(float) {
     for (engine::Button* b : {homeButton, screenshotButton, replayButton}) b->setVisible(false);
 }
 
+engine::RenderTarget& EatingScene::screenshotTarget() {
+    if (!screenshotPicture)
+        screenshotPicture = std::make_unique<engine::RenderTarget>(static_cast<int>(visibleSize.width),
+                                                                   static_cast<int>(visibleSize.height));
+    return *screenshotPicture;
+}
+
 void EatingScene::takeScreenshot() {
     const std::string folder = engine::Files::writableDir();
     if (folder.empty()) {
         engine::log(engine::LogLevel::Warn, "game", "no writable folder: the screenshot is not saved");
         return;
     }
-    engine::RenderTarget picture(static_cast<int>(visibleSize.width), static_cast<int>(visibleSize.height));
+    // Drawn into once: the press leaves the table.
+    engine::RenderTarget& picture = screenshotTarget();
     picture.begin();
     if (engine::Scene* scene = engine::SceneRunner::instance().runningScene()) picture.drawScene(*scene);
     picture.end();
 
     const std::string path = folder + "/screenshot.png";
-    const bool exists = engine::Files::isFile(path);
+    // A save still on its way counts as there: the line must not hang on how busy the machine is.
+    engine::BackgroundTask& writer = engine::SceneRunner::instance().background();
+    const bool exists = writer.busy() || engine::Files::isFile(path);
     engine::logLine(exists ? "File alreay exist deleting previous first"
                            : "File doest not exist at path......creating it...");
-    // Encoding the picture takes several frames' time, so it and the writing happen on the writer's
-    // thread while the table fades out; this table waits for them when it goes. The new picture
-    // replaces the old one only once it is completely written, so a failed save (or the game ending
-    // half-way) keeps the previous screenshot instead of losing it.
-    engine::Image image{picture.pixelWidth(), picture.pixelHeight(), picture.pixels()};
+    // Turning the pixels into the picture's form and encoding it take several frames' time, so they and
+    // the writing happen on the runner's background thread while play goes on, one save after another;
+    // a failure is told on the game thread once it is known, whichever screen runs by then. The new
+    // picture replaces the old one only once it is completely written, so a failed save (or the game
+    // ending half-way) keeps the previous screenshot instead of losing it.
     auto saved = std::make_shared<bool>(false);
-    screenshotSaved = saved;
-    screenshotWriter().run([image = std::move(image), path, saved] {
-        const auto png = engine::encodePng(image);
-        *saved = png && engine::Files::writeAtomically(path, *png, ".tmp");
-    });
+    writer.run(
+        [pixels = picture.readBack(), path, saved]() mutable {
+            const int width = pixels.width, height = pixels.height;
+            const auto png = engine::encodePng({width, height, engine::straightTopDown(std::move(pixels))});
+            *saved = png && engine::Files::writeAtomically(path, *png, ".tmp");
+        },
+        [saved] {
+            if (!*saved)
+                engine::log(engine::LogLevel::Warn, "game",
+                            "the screenshot could not be saved; the previous one is kept");
+        });
 }

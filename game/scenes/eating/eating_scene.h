@@ -15,9 +15,6 @@ class EatingScene : public game::SceneFrame {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<EatingScene> create();
-    // A screenshot still being written is waited for, and a failed one reported, when the table goes.
-    ~EatingScene() override;
-
     bool init() override;
     // Only the start of a touch bites; the table always claims it.
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -62,9 +59,10 @@ private:
     // A node that is only ever drawn into a picture: the screen keeps it, the scene graph never sees it.
     engine::ImageNode* keep(const std::string& picture, float scale);
     void bite(engine::RenderTarget* canvas, engine::ImageNode* stamp, engine::Vec2 p);
+    // The table drawn at the screenshot's press, made when the menu first opens.
+    engine::RenderTarget& screenshotTarget();
     void takeScreenshot();
 
     std::vector<std::unique_ptr<engine::Node>> keptNodes;
-    // Set by the writer thread once this table's screenshot is on disk (or could not be).
-    std::shared_ptr<bool> screenshotSaved;
+    std::unique_ptr<engine::RenderTarget> screenshotPicture;
 };

@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <thread>
 
 #include "engine/base/files.h"
+#include "engine/render/png_codec.h"
 #include "game/scenes/machine/preparation_scene.h"
 #include "tests/game/game_fixture.h"
 
@@ -204,11 +209,18 @@ protected:
         fs::remove_all(folder);
         EatingSceneTest::TearDown();
     }
+    // The press, the table served again, and then the file as the child finds it later: the writer
+    // done with it.
     void takeScreenshot() {
+        pressScreenshot();
+        writer().finish();
+    }
+    void pressScreenshot() {
         openMenuAndWait();
         tap(centreOf(table()->screenshotButton));
         runSeconds(0.6f);
     }
+    static engine::BackgroundTask& writer() { return engine::SceneRunner::instance().background(); }
     fs::path shot() const { return folder / "screenshot.png"; }
     bool leftovers() const {
         for (const auto& e : fs::directory_iterator(folder))
@@ -252,6 +264,44 @@ TEST_F(EatingScreenshotTest, AFailedSaveKeepsThePreviousPictureAndLeavesNoTempor
     EXPECT_EQ(kept, "previous");
     EXPECT_FALSE(leftovers());
     EXPECT_EQ(runningScreen(), "EatingScene");  // the table is served again all the same
+    EXPECT_EQ(count("log the screenshot could not be saved; the previous one is kept"), 1);
+}
+
+// The encoding and the writing never hold a frame up. With the writer kept busy, the table fades out
+// and is served again, a second press and the way home play on, and no file appears yet; once the
+// writer is free, the second press's picture is saved (the first one's, still waiting, gave way to it).
+TEST_F(EatingScreenshotTest, NoFrameWaitsForTheWriter) {
+    using namespace std::chrono_literals;
+    startWith(true, false);
+    std::promise<void> letGo;
+    std::atomic<bool> waitedFor{false};
+    // Had any frame waited for it, it would have stood still until this lets itself go.
+    writer().run([free = letGo.get_future().share(), &waitedFor] {
+        if (free.wait_for(20s) != std::future_status::ready) waitedFor = true;
+    });
+    pressScreenshot();
+    pressScreenshot();
+    openMenuAndWait();
+    tap(centreOf(table()->homeButton));
+    runSeconds(0.6f);
+    EXPECT_EQ(runningScreen(), "MainScene");
+    EXPECT_FALSE(fs::exists(shot()));
+    // A save on its way counts as a file there.
+    EXPECT_EQ(count("log File alreay exist deleting previous first"), 2);
+
+    letGo.set_value();
+    while (writer().busy()) {
+        std::this_thread::sleep_for(1ms);  // the writer's idle thread gets the time the frames leave
+        runFrames(1);
+    }
+    EXPECT_FALSE(waitedFor) << "a frame waited for the writer";
+    const auto saved = engine::Files::read(shot().string(), engine::kPictureCap).bytes;
+    const auto picture = saved ? engine::decodePng(*saved) : std::nullopt;
+    ASSERT_TRUE(picture) << "no whole screenshot";
+    EXPECT_EQ(picture->width, 960);
+    EXPECT_EQ(picture->height, 640);
+    EXPECT_FALSE(leftovers());
+    EXPECT_EQ(count("log the screenshot could not be saved; the previous one is kept"), 0);
 }
 
 TEST_F(EatingScreenshotTest, AFolderThatCannotBeWrittenKeepsTheGameGoing) {
