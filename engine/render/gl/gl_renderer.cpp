@@ -102,6 +102,7 @@ class GlTexture final : public Texture {
     GLuint id() const { return id_; }
     // A name of the current context (0: none), counted as held by the driver. A new name samples linearly.
     void setId(GLuint id) {
+        markChanged();
         sampledNearest = false;
         if (id_ != 0) {
             --heldByDriver.textures;
@@ -175,11 +176,19 @@ class GlSurface final : public RenderSurface {
 
     // --- what it holds, to draw again ---
     void cleared(Color4 color) {
+        texture_.markChanged();
         clearedTo_ = color;
         snapshot_.clear();
         drawn_.clear();
     }
-    void keep(const Drawn& drawn) { drawn_.push_back(drawn); }
+    void keep(const Drawn& drawn) {
+        texture_.markChanged();
+        if (keepsHistory_) drawn_.push_back(drawn);
+    }
+    void keepNoHistory() {
+        keepsHistory_ = false;
+        drawn_.clear();
+    }
     // Pixels as the framebuffer holds them (premultiplied, rows bottom-up) stand for all drawn so far.
     void fold(std::vector<std::uint8_t> raw) {
         snapshot_ = std::move(raw);
@@ -200,6 +209,7 @@ class GlSurface final : public RenderSurface {
     GLuint framebuffer_ = 0;
     bool refused_ = false;
     Color4 clearedTo_{0, 0, 0, 0};
+    bool keepsHistory_ = true;
     std::vector<std::uint8_t> snapshot_;
     std::vector<Drawn> drawn_;
 };
@@ -474,6 +484,7 @@ class GlRenderer::Impl {
         boundTexture_ = gl->id();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width(), gl->height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        gl->markChanged();
     }
 
     void releaseTexture(Texture& texture) {
@@ -1053,6 +1064,9 @@ void GlRenderer::pushClip(const Rect& rect) {
 }
 void GlRenderer::popClip() {
     impl_->popClip();
+}
+void GlRenderer::keepNoHistory(RenderSurface& surface) {
+    if (auto* gl = dynamic_cast<GlSurface*>(&surface)) gl->keepNoHistory();
 }
 std::unique_ptr<RenderSurface> GlRenderer::createSurface(int width, int height) {
     return impl_->createSurface(width, height);

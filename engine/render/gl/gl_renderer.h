@@ -81,6 +81,7 @@ class GlRenderer final : public Renderer {
     void beginSurface(RenderSurface& surface) override;
     void endSurface() override;
     void clearSurface(RenderSurface& surface, Color4 color) override;
+    void keepNoHistory(RenderSurface& surface) override;
     std::vector<std::uint8_t> readPixels(RenderSurface& surface) override;
     ReadBack readBack(RenderSurface& surface) override;
     std::vector<std::uint8_t> readFrame(int& width, int& height) override;
