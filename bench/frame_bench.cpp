@@ -118,6 +118,7 @@ class KeepingRenderer final : public Renderer {
     }
     void clearSurface(RenderSurface& s, Color4 c) override { gl_.clearSurface(s, c); }
     std::vector<std::uint8_t> readPixels(RenderSurface& s) override { return gl_.readPixels(s); }
+    ReadBack readBack(RenderSurface& s) override { return gl_.readBack(s); }
     std::vector<std::uint8_t> readFrame(int& w, int& h) override { return gl_.readFrame(w, h); }
     bool hasPixels() const override { return true; }
 

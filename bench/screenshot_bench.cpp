@@ -6,7 +6,8 @@
 //    handler must fit well inside one, or the screen stalls. Then every frame from the press on for a
 //    second (the press's frame carries the handler; the file is encoded and written beside the frames
 //    after it; the next table fades in) against the steady frames before the press, and what the
-//    parts cost on their own (drawing into the picture and reading it back, encoding, writing).
+//    parts cost on their own (making the picture's target, drawing into it and reading it back,
+//    encoding, writing).
 // 2. File size: the saved file against the smallest that any PNG encoder tried here makes of the same
 //    pixels at its best setting (libpng at every level, filter and strategy; optipng, pngcrush, zopflipng
 //    and advpng when installed).
@@ -157,7 +158,7 @@ int main(int argc, char** argv) {
     // --- 1. the handler, and the frames from the press on: the handler runs in the press's frame (as in
     // the window's loop), the writer thread beside the frames after it, the next table fades in
     constexpr int kFramesAfter = 60;  // a second: the file is written well inside it
-    std::vector<double> handler, steady, pressFrame, afterMedian, afterWorst;
+    std::vector<double> handler, steady, pressFrame, afterMedian, afterWorst, laterWorst;
     long over = 0, framesAfter = 0;
     std::vector<double>* recording = nullptr;
     game.onFrame = [&](const bench::Game::FrameTime& t) {
@@ -181,6 +182,7 @@ int main(int argc, char** argv) {
         pressFrame.push_back(after.front());
         afterMedian.push_back(bench::median(after));
         afterWorst.push_back(*std::max_element(after.begin(), after.end()));
+        laterWorst.push_back(*std::max_element(after.begin() + 1, after.end()));
         over += std::count_if(after.begin(), after.end(), [](double t) { return t > 1.0 / 60; });
         framesAfter += static_cast<long>(after.size());
         p.runSeconds(0.5f);
@@ -199,20 +201,22 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // --- the parts alone
-    std::vector<double> drawRead, encode, write, build;
+    // --- the parts alone, as the game does them: a target made when the menu opens, the table drawn
+    // into it in the press's frame and read back as the table goes (llvmpipe draws at the read), the
+    // read pixels put into straight alpha and encoded on the writer's thread
+    std::vector<double> make, drawRead, encode, write, build;
     for (int r = 0; r < runs; ++r) {
         double t0 = seconds();
-        {
-            engine::RenderTarget picture(960, 640);
-            picture.begin();
-            picture.drawScene(*engine::SceneRunner::instance().runningScene());
-            picture.end();
-            const auto rgba = picture.pixels();
-            drawRead.push_back(seconds() - t0);
-        }
+        engine::RenderTarget picture(960, 640);
+        make.push_back(seconds() - t0);
         t0 = seconds();
-        const auto png = engine::encodePng(*pixels);
+        picture.begin();
+        picture.drawScene(*engine::SceneRunner::instance().runningScene());
+        picture.end();
+        engine::ReadBack read = picture.readBack();
+        drawRead.push_back(seconds() - t0);
+        t0 = seconds();
+        const auto png = engine::encodePng({read.width, read.height, engine::straightTopDown(std::move(read))});
         encode.push_back(seconds() - t0);
         t0 = seconds();
         engine::Files::writeAtomically(game.dataDir() + "/part.png", *png, ".tmp");
@@ -232,9 +236,12 @@ int main(int argc, char** argv) {
     std::printf("  the %d frames from the press on           median %.2f ms, worst %.2f ms (median of the runs' worst), "
                 "%ld of %ld over 16.7 ms\n",
                 kFramesAfter, bench::median(afterMedian) * ms, bench::median(afterWorst) * ms, over, framesAfter);
-    std::printf("  parts alone: draw + read back %.2f ms, encode %.2f ms, write %.2f ms, next table built %.2f ms\n",
-                bench::median(drawRead) * ms, bench::median(encode) * ms, bench::median(write) * ms,
-                bench::median(build) * ms);
+    std::printf("  the %d after the press's frame (the old table goes in one: its picture read back) worst %.2f ms\n",
+                kFramesAfter - 1, bench::median(laterWorst) * ms);
+    std::printf("  parts alone: the target made (menu opening) %.2f ms; draw (the press) + read back (the table's end) "
+                "%.2f ms; next table built %.2f ms; on the writer: straight alpha + encode %.2f ms, write %.2f ms\n",
+                bench::median(make) * ms, bench::median(drawRead) * ms, bench::median(build) * ms,
+                bench::median(encode) * ms, bench::median(write) * ms);
     std::printf("  ratio  handler / frame                   %7.2f\n", bench::median(handler) * ms / 16.667);
     std::printf("  ratio  worst frame from the press on / steady frame   %.2f\n",
                 bench::median(afterWorst) / bench::median(steady));

@@ -23,6 +23,7 @@
 // Not here: windows, contexts, fonts (engine/render/font.h) and file formats (png_codec.h).
 #pragma once
 
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "engine/base/geometry.h"
+#include "engine/render/read_back.h"
 
 namespace engine {
 
@@ -50,7 +52,7 @@ struct TexelBox {
 // A picture as the renderer holds it. The backend subclasses it with its own handle.
 class Texture {
 public:
-    Texture(int width, int height) : width_(width), height_(height) {}
+    Texture(int width, int height) : width_(width), height_(height), version_(nextVersion()) {}
     virtual ~Texture() = default;
     Texture(const Texture&) = delete;
     Texture& operator=(const Texture&) = delete;
@@ -58,14 +60,25 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
 
+    // Unique over the process and renewed by the backend at every change of the pixels (filled, let
+    // go, drawn into, lost with the context): two looks at a texture that see the same version saw the
+    // same pixels, even where a freed texture's address is taken by a new one.
+    std::uint64_t version() const { return version_; }
+    void markChanged() { version_ = nextVersion(); }
     // The texels a quad must cover to draw all the picture shows (engine/render/trim.h), when its owner
     // has found them in its pixels; outside them it is fully transparent. None: the quad is drawn whole.
     const std::optional<TexelBox>& shownBox() const { return shownBox_; }
     void setShownBox(std::optional<TexelBox> box) { shownBox_ = box; }
 
 private:
+    static std::uint64_t nextVersion() {
+        static std::atomic<std::uint64_t> next{1};
+        return next++;
+    }
+
     int width_;
     int height_;
+    std::uint64_t version_;
     std::optional<TexelBox> shownBox_;
 };
 
@@ -79,6 +92,7 @@ struct Quad {
     bool flipX = false;  // mirror the picture inside the quad
     Color4 color;        // multiplies the picture; a carries the node's opacity
     BlendMode blend = BlendMode::Alpha;
+    friend bool operator==(const Quad&, const Quad&) = default;
 };
 
 // The canvas area a quad covers, in canvas points squared: what filling it costs. A quad is a
@@ -153,8 +167,15 @@ public:
     virtual void beginSurface(RenderSurface& surface) = 0;
     virtual void endSurface() = 0;
     virtual void clearSurface(RenderSurface& surface, Color4 color) = 0;
+    // For a surface whose owner draws it afresh after a lost context (the runner's cross-fade target):
+    // the backend keeps nothing of what is drawn into it, and it comes back from a loss cleared.
+    virtual void keepNoHistory(RenderSurface& /*surface*/) {}
     // Straight-alpha RGBA8, rows top-down. Empty when the backend has no pixels.
     virtual std::vector<std::uint8_t> readPixels(RenderSurface& surface) = 0;
+    // The same pixels as the backend holds them: straightTopDown makes readPixels' of them, on any thread.
+    virtual ReadBack readBack(RenderSurface& surface) {
+        return {surface.width(), surface.height(), readPixels(surface), false};
+    }
     // What the last frame showed, at the drawable size, rows top-down (empty without pixels).
     virtual std::vector<std::uint8_t> readFrame(int& width, int& height) = 0;
 

@@ -21,6 +21,7 @@ void SceneRunner::setServices(const Services& services) {
     if (renderer != renderer_) {
         graphicsLost_ = false;
         transitionSurface_.reset();
+        transitionSurfaceHolds_ = false;
         renderer_ = renderer;
         textures_.reset();  // its workers stop before the new cache starts its own
         textures_ = std::make_unique<TextureCache>(*renderer_);
@@ -42,14 +43,17 @@ void SceneRunner::setOverlay(std::unique_ptr<Node> overlay) {
 }
 
 void SceneRunner::reset() {
-    background_.finish();
     overlay_.reset();
     pending_.reset();
     outgoing_.reset();
     running_.reset();
+    background_.finish();  // after the scenes, which may leave work as they go
     actions_.clear();
     scheduler_.clear();
     view_.reset();
+    outgoingDrawn_.clear();
+    outgoingHeld_.clear();
+    transitionSurfaceHolds_ = false;
     picturePlanner_ = nullptr;
     textures_->setPlanner(nullptr);
     setServices({});
@@ -166,6 +170,7 @@ void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
 void SceneRunner::graphicsContextLost() {
     if (graphicsLost_) return;
     graphicsLost_ = true;
+    transitionSurfaceHolds_ = false;
     renderer_->loseContext();
     log(LogLevel::Info, "runner", "graphics context lost: the game goes on undrawn");
 }
@@ -217,12 +222,40 @@ void SceneRunner::drawTransition(DrawContext& ctx) {
         case TransitionKind::CrossFade: {  // the old scene fades out over the new one
             running_->visit(ctx, Affine{});
             const int w = static_cast<int>(canvas.width), h = static_cast<int>(canvas.height);
-            if (!transitionSurface_ || transitionSurface_->width() != w || transitionSurface_->height() != h)
+            if (!transitionSurface_ || transitionSurface_->width() != w || transitionSurface_->height() != h) {
                 transitionSurface_ = renderer_->createSurface(w, h);
+                renderer_->keepNoHistory(*transitionSurface_);  // drawn afresh after a loss
+                transitionSurfaceHolds_ = false;
+            }
+            // Equal lists (the same pictures at the same versions, in the same places) give equal
+            // pixels, so the old scene is drawn again only where it moved: a title whose logo rocks
+            // and whose buttons pulse is a few boxes a frame, a screen standing still none at all.
+            outgoingDrawn_.clear();
+            DrawContext recording{outgoingDrawn_};
+            outgoing_->visit(recording, Affine{});
+            const Rect whole{{0, 0}, canvas};
+            const auto changed = transitionSurfaceHolds_ ? outgoingDrawn_.changedAreas(outgoingHeld_, whole)
+                                                         : std::nullopt;
+            double changedArea = 0;
+            if (changed)
+                for (const Rect& r : *changed) changedArea += static_cast<double>(r.size.width) * r.size.height;
             renderer_->beginSurface(*transitionSurface_);
-            renderer_->clearSurface(*transitionSurface_, {0, 0, 0, 1});
-            outgoing_->visit(ctx, Affine{});
+            if (!changed || changedArea > 0.5 * canvas.width * canvas.height) {
+                renderer_->clearSurface(*transitionSurface_, {0, 0, 0, 1});
+                outgoingDrawn_.replay(*renderer_);
+            } else {
+                for (const Rect& r : *changed) {
+                    renderer_->pushClip(r);
+                    Quad ground = cover(r.minY(), r.maxY());  // opaque black: what a clear leaves
+                    ground.color = {0, 0, 0, 1};
+                    renderer_->drawQuad(ground);
+                    outgoingDrawn_.replay(*renderer_);
+                    renderer_->popClip();
+                }
+            }
             renderer_->endSurface();
+            outgoingHeld_.swap(outgoingDrawn_);
+            transitionSurfaceHolds_ = true;
             Quad q = cover(0, canvas.height);
             q.texture = transitionSurface_->texture();
             q.textureRect = {{0, 0}, canvas};

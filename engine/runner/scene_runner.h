@@ -26,6 +26,7 @@
 #include "engine/base/background_task.h"
 #include "engine/audio/audio_engine.h"
 #include "engine/platform/platform_events.h"
+#include "engine/render/draw_list.h"
 #include "engine/render/font.h"
 #include "engine/render/renderer.h"
 #include "engine/render/texture_cache.h"
@@ -184,6 +185,10 @@ private:
     double transitionElapsed_ = 0;
     // The outgoing scene of a cross-fade, made once per canvas size and kept for the next change.
     std::unique_ptr<RenderSurface> transitionSurface_;
+    // What the outgoing scene drew this frame and the frame before; the target holds the older
+    // list's pixels while `transitionSurfaceHolds_`, so an old scene standing still is not drawn again.
+    DrawList outgoingDrawn_, outgoingHeld_;
+    bool transitionSurfaceHolds_ = false;
 
     float animationInterval_ = 1.0f / 60;
     bool paused_ = false;

@@ -40,10 +40,15 @@ void RenderTarget::end() {
 
 void RenderTarget::clear(Color4 color) { SceneRunner::instance().renderer().clearSurface(*surface_, color); }
 
-std::vector<std::uint8_t> RenderTarget::pixels() {
-    auto rgba = SceneRunner::instance().renderer().readPixels(*surface_);
-    if (rgba.empty()) rgba.assign(static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4, 0);
-    return rgba;
+std::vector<std::uint8_t> RenderTarget::pixels() { return straightTopDown(readBack()); }
+
+ReadBack RenderTarget::readBack() {
+    ReadBack read = SceneRunner::instance().renderer().readBack(*surface_);
+    if (read.bytes.empty()) {
+        const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+        read = {width_, height_, std::vector<std::uint8_t>(bytes, 0), false};
+    }
+    return read;
 }
 
 bool RenderTarget::saveToFile(const std::string& path) { return savePng({width_, height_, pixels()}, path); }

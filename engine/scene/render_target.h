@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/render/read_back.h"
 #include "engine/scene/node.h"
 
 namespace engine {
@@ -36,6 +37,9 @@ public:
 
     // Straight-alpha RGBA, rows top-down.
     std::vector<std::uint8_t> pixels();
+    // The same as the renderer holds them, for a caller that puts them into that form later, on another
+    // thread (straightTopDown).
+    ReadBack readBack();
     bool saveToFile(const std::string& path);
 
     void draw(DrawContext& ctx, const Affine& toCanvas) override;

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "engine/action/action.h"
 #include "engine/runner/scene_runner.h"
 #include "engine/scene/image_node.h"
 #include "engine/scene/render_target.h"
@@ -127,6 +128,51 @@ class TransitionGoldenTest : public RenderTest {
         return scene;
     }
 
+    // The old scene of a cross-fade that does not stand still: a picture rocking, one gliding across
+    // another, one fading out, and halfway through one that appears (the list grows) while a bite is
+    // taken out of its canvas (a picture's pixels change where nothing moves).
+    std::unique_ptr<Scene> movingOldScene() {
+        auto scene = oldScene();
+        auto& nodes = scene->children();
+        nodes[2]->runAction(rotateTo(0.5f, 70));
+        nodes[3]->runAction(moveTo(0.5f, {200, 60}));
+        nodes[1]->runAction(fadeOut(0.5f));
+        auto* canvas = dynamic_cast<RenderTarget*>(nodes[4].get());
+        auto* late = picture(*scene, *checker_, {300, 300});
+        late->setVisible(false);
+        scene->runAction(sequence(delay(0.25f), callback([late, canvas, this] {
+            late->setVisible(true);
+            canvas->begin();
+            Node bite;
+            picture(bite, *disc_, {40, 10})->setBlendMode(BlendMode::Erase);
+            canvas->drawNode(bite);
+            canvas->end();
+        })));
+        return scene;
+    }
+
+    // The frame `steps` into a cross-fade from the moving old scene, every frame before it drawn too
+    // (`drawEvery`) or only that one.
+    Image crossFadeFrame(int steps, bool drawEvery) {
+        SceneRunner& runner = SceneRunner::instance();
+        runner.reset();
+        runner.setServices({.renderer = canvasRenderer_.get()});
+        auto view = std::make_unique<View>("transitions", kCanvas);
+        view->setDesignResolution(kCanvas, FitPolicy::ExactFit);
+        runner.setView(std::move(view));
+        runner.runWithScene(movingOldScene());
+        runner.step(1.0f / 60);
+        runner.replaceScene(newScene(), {TransitionKind::CrossFade, 0.5f});
+        for (int i = 0; i < steps; ++i) {
+            runner.step(1.0f / 60);
+            if (drawEvery) runner.drawFrame(kFrameWidth, kFrameHeight);
+        }
+        runner.drawFrame(kFrameWidth, kFrameHeight);
+        Image image;
+        image.rgba = canvasRenderer_->readFrame(image.width, image.height);
+        return image;
+    }
+
     Image frameAfter(TransitionKind kind, int steps) {
         SceneRunner& runner = SceneRunner::instance();
         runner.replaceScene(newScene(), {kind, 0.5f});
@@ -157,6 +203,19 @@ TEST_P(TransitionGoldenMomentTest, FrameMatchesItsReference) {
     // frame rounds one channel of one soft, turned edge pixel a step otherwise — as every steady frame
     // of that scene draws it.
     expectMatchesGolden(frameAfter(m.kind, m.steps), std::string("transition_") + m.name, 1);
+}
+
+// The old scene is drawn again each frame only where it changed: every frame must equal the same
+// moment drawn whole, pixel for pixel.
+TEST_F(TransitionGoldenTest, CrossFadeDrawnFrameByFrameEqualsEachMomentDrawnWhole) {
+    for (const int steps : {1, 2, 8, 15, 16, 22, 29}) {
+        const Image whole = crossFadeFrame(steps, false);
+        const Image byFrames = crossFadeFrame(steps, true);
+        ASSERT_EQ(whole.rgba.size(), byFrames.rgba.size());
+        std::size_t differing = 0;
+        for (std::size_t i = 0; i < whole.rgba.size(); ++i) differing += whole.rgba[i] != byFrames.rgba[i];
+        EXPECT_EQ(differing, 0u) << "frame " << steps << " of the cross-fade";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, TransitionGoldenMomentTest,

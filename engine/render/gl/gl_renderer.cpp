@@ -102,6 +102,7 @@ class GlTexture final : public Texture {
     GLuint id() const { return id_; }
     // A name of the current context (0: none), counted as held by the driver. A new name samples linearly.
     void setId(GLuint id) {
+        markChanged();
         sampledNearest = false;
         if (id_ != 0) {
             --heldByDriver.textures;
@@ -175,11 +176,19 @@ class GlSurface final : public RenderSurface {
 
     // --- what it holds, to draw again ---
     void cleared(Color4 color) {
+        texture_.markChanged();
         clearedTo_ = color;
         snapshot_.clear();
         drawn_.clear();
     }
-    void keep(const Drawn& drawn) { drawn_.push_back(drawn); }
+    void keep(const Drawn& drawn) {
+        texture_.markChanged();
+        if (keepsHistory_) drawn_.push_back(drawn);
+    }
+    void keepNoHistory() {
+        keepsHistory_ = false;
+        drawn_.clear();
+    }
     // Pixels as the framebuffer holds them (premultiplied, rows bottom-up) stand for all drawn so far.
     void fold(std::vector<std::uint8_t> raw) {
         snapshot_ = std::move(raw);
@@ -200,6 +209,7 @@ class GlSurface final : public RenderSurface {
     GLuint framebuffer_ = 0;
     bool refused_ = false;
     Color4 clearedTo_{0, 0, 0, 0};
+    bool keepsHistory_ = true;
     std::vector<std::uint8_t> snapshot_;
     std::vector<Drawn> drawn_;
 };
@@ -223,30 +233,6 @@ PixelBox intersect(const PixelBox& a, const PixelBox& b) {
 
 std::uint8_t toByte(float v) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-// Framebuffer rows come bottom-up with premultiplied colour; callers get top-down straight alpha.
-std::vector<std::uint8_t> toStraightTopDown(const std::vector<std::uint8_t>& raw, int width, int height) {
-    std::vector<std::uint8_t> out(raw.size());
-    const std::size_t row = static_cast<std::size_t>(width) * 4;
-    for (int y = 0; y < height; ++y) {
-        const std::uint8_t* src = raw.data() + static_cast<std::size_t>(height - 1 - y) * row;
-        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * row;
-        for (std::size_t i = 0; i < row; i += 4) {
-            const unsigned a = src[i + 3];
-            if (a == 255) {
-                std::memcpy(dst + i, src + i, 4);
-            } else if (a == 0) {
-                std::memset(dst + i, 0, 4);
-            } else {
-                for (int c = 0; c < 3; ++c) {
-                    dst[i + c] = static_cast<std::uint8_t>(std::min(255u, (src[i + c] * 255u + a / 2) / a));
-                }
-                dst[i + 3] = static_cast<std::uint8_t>(a);
-            }
-        }
-    }
-    return out;
 }
 
 GLuint compileShader(GLenum kind, const char* source) {
@@ -498,6 +484,7 @@ class GlRenderer::Impl {
         boundTexture_ = gl->id();
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, gl->width(), gl->height(), GL_RGBA, GL_UNSIGNED_BYTE, rgba);
+        gl->markChanged();
     }
 
     void releaseTexture(Texture& texture) {
@@ -665,11 +652,12 @@ class GlRenderer::Impl {
         bindTarget(targets_.back());
     }
 
-    std::vector<std::uint8_t> readPixels(RenderSurface& surface) {
+    ReadBack readBack(RenderSurface& surface) {
         const std::size_t bytes = static_cast<std::size_t>(surface.width()) * surface.height() * 4;
         auto* gl = dynamic_cast<GlSurface*>(&surface);
-        if (gl == nullptr || !gl->usable() || lost()) return std::vector<std::uint8_t>(bytes, 0);
-        return toStraightTopDown(readRaw(*gl), surface.width(), surface.height());
+        if (gl == nullptr || !gl->usable() || lost())
+            return {surface.width(), surface.height(), std::vector<std::uint8_t>(bytes, 0), false};
+        return {surface.width(), surface.height(), readRaw(*gl), true};
     }
 
     // As the framebuffer holds it: premultiplied, rows bottom-up.
@@ -697,7 +685,7 @@ class GlRenderer::Impl {
         glPixelStorei(GL_PACK_ALIGNMENT, 1);
         glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
         bindTarget(targets_.back());
-        return toStraightTopDown(raw, width, height);
+        return straightTopDown({width, height, std::move(raw), true});
     }
 
     // --- clips ----------------------------------------------------------------------------------------
@@ -1077,6 +1065,9 @@ void GlRenderer::pushClip(const Rect& rect) {
 void GlRenderer::popClip() {
     impl_->popClip();
 }
+void GlRenderer::keepNoHistory(RenderSurface& surface) {
+    if (auto* gl = dynamic_cast<GlSurface*>(&surface)) gl->keepNoHistory();
+}
 std::unique_ptr<RenderSurface> GlRenderer::createSurface(int width, int height) {
     return impl_->createSurface(width, height);
 }
@@ -1090,7 +1081,10 @@ void GlRenderer::clearSurface(RenderSurface& surface, Color4 color) {
     impl_->clearSurface(surface, color);
 }
 std::vector<std::uint8_t> GlRenderer::readPixels(RenderSurface& surface) {
-    return impl_->readPixels(surface);
+    return straightTopDown(impl_->readBack(surface));
+}
+ReadBack GlRenderer::readBack(RenderSurface& surface) {
+    return impl_->readBack(surface);
 }
 std::vector<std::uint8_t> GlRenderer::readFrame(int& width, int& height) {
     return impl_->readFrame(width, height);

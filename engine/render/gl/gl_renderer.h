@@ -11,7 +11,7 @@
 //   - A quad whose picture knows its shown box (Texture::shownBox) is cut to it first (engine/render/trim.h):
 //     the same pixels, without filling the picture's fully transparent border.
 //   - A render target holds premultiplied colour: that is what the plain blend leaves when it starts from
-//     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha,
+//     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha (readBack leaves that for later),
 //     and a target drawn as a picture is blended as premultiplied, so a half-transparent edge looks the
 //     same on screen, in a target of a target and in a saved PNG. A target's picture is drawn the right
 //     way up with its texture rectangle measured from its top-left corner, like any picture.
@@ -83,7 +83,9 @@ class GlRenderer final : public Renderer {
     void beginSurface(RenderSurface& surface) override;
     void endSurface() override;
     void clearSurface(RenderSurface& surface, Color4 color) override;
+    void keepNoHistory(RenderSurface& surface) override;
     std::vector<std::uint8_t> readPixels(RenderSurface& surface) override;
+    ReadBack readBack(RenderSurface& surface) override;
     std::vector<std::uint8_t> readFrame(int& width, int& height) override;
 
     void loseContext() override;
