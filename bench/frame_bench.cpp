@@ -733,8 +733,8 @@ int main(int argc, char** argv) {
         const long quads = std::count_if(list.begin(), list.end(), [](const Item& i) { return i.kind == Item::Draw; });
         const double overdraw = coveredPixels(list, true) / (kWidth * kHeight);
         const double covered = coveredPixels(list, false) / (kWidth * kHeight);
-        std::printf("\n%s: frame %ld of the whole treat, on %s (%ld quads, %ld draw calls, %.1f screens of pixels "
-                    "filled, %.1f covered before the pictures' transparent borders are trimmed), medians of %zu "
+        std::printf("\n%s: frame %ld of the whole treat, on %s (%ld quads, %ld draw calls, %.2f screens of pixels "
+                    "filled, %.2f covered before the pictures' transparent borders are trimmed), medians of %zu "
                     "frames each, the ways in turn\n",
                     why, at, screen.c_str(), quads, drawCalls, overdraw, covered, liveT.size());
         std::printf("  ours, update + draw (live)        %7.2f ms\n", live * ms);

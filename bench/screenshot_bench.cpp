@@ -158,7 +158,7 @@ int main(int argc, char** argv) {
     // --- 1. the handler, and the frames from the press on: the handler runs in the press's frame (as in
     // the window's loop), the writer thread beside the frames after it, the next table fades in
     constexpr int kFramesAfter = 60;  // a second: the file is written well inside it
-    std::vector<double> handler, steady, pressFrame, afterMedian, afterWorst;
+    std::vector<double> handler, steady, pressFrame, afterMedian, afterWorst, laterWorst;
     long over = 0, framesAfter = 0;
     std::vector<double>* recording = nullptr;
     game.onFrame = [&](const bench::Game::FrameTime& t) {
@@ -182,6 +182,7 @@ int main(int argc, char** argv) {
         pressFrame.push_back(after.front());
         afterMedian.push_back(bench::median(after));
         afterWorst.push_back(*std::max_element(after.begin(), after.end()));
+        laterWorst.push_back(*std::max_element(after.begin() + 1, after.end()));
         over += std::count_if(after.begin(), after.end(), [](double t) { return t > 1.0 / 60; });
         framesAfter += static_cast<long>(after.size());
         p.runSeconds(0.5f);
@@ -200,9 +201,9 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // --- the parts alone, as the press and the writer do them: a target made when the menu opens, the
-    // table drawn into it and read back in the press's frame, the read pixels put into straight alpha
-    // and encoded on the writer's thread
+    // --- the parts alone, as the game does them: a target made when the menu opens, the table drawn
+    // into it in the press's frame and read back as the table goes (llvmpipe draws at the read), the
+    // read pixels put into straight alpha and encoded on the writer's thread
     std::vector<double> make, drawRead, encode, write, build;
     for (int r = 0; r < runs; ++r) {
         double t0 = seconds();
@@ -235,8 +236,10 @@ int main(int argc, char** argv) {
     std::printf("  the %d frames from the press on           median %.2f ms, worst %.2f ms (median of the runs' worst), "
                 "%ld of %ld over 16.7 ms\n",
                 kFramesAfter, bench::median(afterMedian) * ms, bench::median(afterWorst) * ms, over, framesAfter);
-    std::printf("  parts alone: the target made (menu opening) %.2f ms; in the press's frame: draw + read back %.2f ms, "
-                "next table built %.2f ms; on the writer: straight alpha + encode %.2f ms, write %.2f ms\n",
+    std::printf("  the %d after the press's frame (the old table goes in one: its picture read back) worst %.2f ms\n",
+                kFramesAfter - 1, bench::median(laterWorst) * ms);
+    std::printf("  parts alone: the target made (menu opening) %.2f ms; draw (the press) + read back (the table's end) "
+                "%.2f ms; next table built %.2f ms; on the writer: straight alpha + encode %.2f ms, write %.2f ms\n",
                 bench::median(make) * ms, bench::median(drawRead) * ms, bench::median(build) * ms,
                 bench::median(encode) * ms, bench::median(write) * ms);
     std::printf("  ratio  handler / frame                   %7.2f\n", bench::median(handler) * ms / 16.667);

@@ -5,7 +5,8 @@
 // (Alpha and Additive weigh the source colour by its alpha, Erase takes away dst·αs, and αs is 0), and
 // linear sampling reads a texel only within a texel of where it lands, so the box is grown by one
 // texel on each side. The cut quad is the same parallelogram shrunk along its two sides, its
-// textureRect shrunk alike, so every pixel it still covers samples the same place of the picture.
+// textureRect shrunk alike, so every pixel it still covers samples the same place of the picture (up to
+// the rounding of the new corners: a channel may move by a step or two, on a handful of pixels a screen).
 // Not for render targets' pictures (premultiplied, and they change as they are drawn into): only a
 // texture whose owner set its shownBox is trimmed.
 #pragma once

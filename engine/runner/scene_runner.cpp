@@ -43,11 +43,11 @@ void SceneRunner::setOverlay(std::unique_ptr<Node> overlay) {
 }
 
 void SceneRunner::reset() {
-    background_.finish();
     overlay_.reset();
     pending_.reset();
     outgoing_.reset();
     running_.reset();
+    background_.finish();  // after the scenes, which may leave work as they go
     actions_.clear();
     scheduler_.clear();
     view_.reset();

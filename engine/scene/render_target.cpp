@@ -44,8 +44,10 @@ std::vector<std::uint8_t> RenderTarget::pixels() { return straightTopDown(readBa
 
 ReadBack RenderTarget::readBack() {
     ReadBack read = SceneRunner::instance().renderer().readBack(*surface_);
-    if (read.bytes.empty())
-        read = {width_, height_, std::vector<std::uint8_t>(static_cast<std::size_t>(width_) * height_ * 4, 0), false};
+    if (read.bytes.empty()) {
+        const std::size_t bytes = static_cast<std::size_t>(width_) * static_cast<std::size_t>(height_) * 4;
+        read = {width_, height_, std::vector<std::uint8_t>(bytes, 0), false};
+    }
     return read;
 }
 

@@ -8,6 +8,8 @@
 //     own (exact fit), or onto a part of it with black bars around (letterboxing); a render target maps
 //     canvas point (x, y) to its pixel (x, y) from the bottom left.
 //   - Blends are the three of renderer.h, set with glBlendFuncSeparate.
+//   - A quad whose picture knows its shown box (Texture::shownBox) is cut to it first (engine/render/trim.h):
+//     the same pixels, without filling the picture's fully transparent border.
 //   - A render target holds premultiplied colour: that is what the plain blend leaves when it starts from
 //     transparent black, and the erasing blend keeps it so. readPixels turns it back into straight alpha (readBack leaves that for later),
 //     and a target drawn as a picture is blended as premultiplied, so a half-transparent edge looks the

@@ -65,6 +65,10 @@ std::unique_ptr<EatingScene> EatingScene::create() {
     return game::createLayer<EatingScene>();
 }
 
+EatingScene::~EatingScene() {
+    if (!screenshotPath.empty()) saveScreenshot();
+}
+
 bool EatingScene::init() {
     if (!openBuild({.swallowTouches = true, .banner = true})) return false;
     background = addPicture(this, "eating scene/bg.png", centre(), 5);
@@ -289,33 +293,44 @@ void EatingScene::takeScreenshot() {
         engine::log(engine::LogLevel::Warn, "game", "no writable folder: the screenshot is not saved");
         return;
     }
-    // Drawn into once: the press leaves the table.
+    // Only drawn here: reading the picture back waits for the drawing to be done (on a GPU, for the
+    // whole frame so far), so that happens as the table goes, when its target still holds the press.
     engine::RenderTarget& picture = screenshotTarget();
+    picture.clear({0, 0, 0, 0});
     picture.begin();
     if (engine::Scene* scene = engine::SceneRunner::instance().runningScene()) picture.drawScene(*scene);
     picture.end();
 
-    const std::string path = folder + "/screenshot.png";
+    screenshotPath = folder + "/screenshot.png";
     // A save still on its way counts as there: the line must not hang on how busy the machine is.
-    engine::BackgroundTask& writer = engine::SceneRunner::instance().background();
-    const bool exists = writer.busy() || engine::Files::isFile(path);
+    const bool exists =
+        engine::SceneRunner::instance().background().busy() || engine::Files::isFile(screenshotPath);
     engine::logLine(exists ? "File alreay exist deleting previous first"
                            : "File doest not exist at path......creating it...");
+}
+
+void EatingScene::saveScreenshot() {
+    auto saved = std::make_shared<bool>(false);
+    auto tell = [saved] {
+        if (!*saved)
+            engine::log(engine::LogLevel::Warn, "game",
+                        "the screenshot could not be saved; the previous one is kept");
+    };
+    // Without a context the target cannot be read (it is drawn again only when one comes back).
+    if (engine::SceneRunner::instance().isGraphicsContextLost()) {
+        tell();
+        return;
+    }
     // Turning the pixels into the picture's form and encoding it take several frames' time, so they and
     // the writing happen on the runner's background thread while play goes on, one save after another;
     // a failure is told on the game thread once it is known, whichever screen runs by then. The new
     // picture replaces the old one only once it is completely written, so a failed save (or the game
     // ending half-way) keeps the previous screenshot instead of losing it.
-    auto saved = std::make_shared<bool>(false);
-    writer.run(
-        [pixels = picture.readBack(), path, saved]() mutable {
+    engine::SceneRunner::instance().background().run(
+        [pixels = screenshotTarget().readBack(), path = screenshotPath, saved]() mutable {
             const int width = pixels.width, height = pixels.height;
             const auto png = engine::encodePng({width, height, engine::straightTopDown(std::move(pixels))});
             *saved = png && engine::Files::writeAtomically(path, *png, ".tmp");
         },
-        [saved] {
-            if (!*saved)
-                engine::log(engine::LogLevel::Warn, "game",
-                            "the screenshot could not be saved; the previous one is kept");
-        });
+        tell);
 }

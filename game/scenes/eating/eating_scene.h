@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/scene/button.h"
@@ -15,6 +16,8 @@ class EatingScene : public game::SceneFrame {
 public:
     static std::unique_ptr<engine::Scene> createScene();
     static std::unique_ptr<EatingScene> create();
+    // The screenshot drawn at the press is read back and handed to the writer as the table goes.
+    ~EatingScene() override;
     bool init() override;
     // Only the start of a touch bites; the table always claims it.
     bool onTouchBegan(const engine::Touch& touch) override;
@@ -62,7 +65,9 @@ private:
     // The table drawn at the screenshot's press, made when the menu first opens.
     engine::RenderTarget& screenshotTarget();
     void takeScreenshot();
+    void saveScreenshot();
 
     std::vector<std::unique_ptr<engine::Node>> keptNodes;
     std::unique_ptr<engine::RenderTarget> screenshotPicture;
+    std::string screenshotPath;  // where the picture drawn at the press goes; empty: no press
 };

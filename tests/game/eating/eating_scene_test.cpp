@@ -267,6 +267,24 @@ TEST_F(EatingScreenshotTest, AFailedSaveKeepsThePreviousPictureAndLeavesNoTempor
     EXPECT_EQ(count("log the screenshot could not be saved; the previous one is kept"), 1);
 }
 
+// A graphics context lost between the press and the table's end (a phone's browser short of memory)
+// leaves a picture that cannot be read back: the previous screenshot stays, and the log says so.
+TEST_F(EatingScreenshotTest, APictureThatCannotBeReadBackKeepsThePrevious) {
+    startWith(true, false);
+    {
+        std::ofstream(shot()) << "previous";
+    }
+    openMenuAndWait();
+    tap(centreOf(table()->screenshotButton));
+    engine::SceneRunner::instance().graphicsContextLost();
+    runSeconds(0.6f);
+    writer().finish();
+    std::ifstream in(shot());
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), {}), "previous");
+    EXPECT_EQ(count("log the screenshot could not be saved; the previous one is kept"), 1);
+    EXPECT_EQ(runningScreen(), "EatingScene");
+}
+
 // The encoding and the writing never hold a frame up. With the writer kept busy, the table fades out
 // and is served again, a second press and the way home play on, and no file appears yet; once the
 // writer is free, the second press's picture is saved (the first one's, still waiting, gave way to it).
