@@ -333,4 +333,22 @@ TEST_P(UnwritablePlacesTest, TheChildPlaysOnAndNoScreenshotIsLostOrHalfWritten) 
 INSTANTIATE_TEST_SUITE_P(Places, UnwritablePlacesTest, ::testing::ValuesIn(kCases),
                          [](const auto& p) { return std::string(p.param.name); });
 
+// The program ending a frame after the press, the table still fading out and its picture not yet read
+// back, let alone encoded: the end finishes the save, so a whole new picture replaces the old one.
+TEST_F(UnwritablePlacesTest, TheProgramEndingJustAfterThePressStillSavesAWholePicture) {
+    const fs::path data = withPrevious(root);
+    const fs::path script = root / "press-and-go.txt";
+    std::ofstream(script) << "tap 56.6 362.8\nwait 0.8\ntap 164 254\nwait 0.02\n";
+    const e2e::ProgramRun run = playAsTheProgram(data, script, -1);
+    EXPECT_EQ(e2e::endedBadly(run), "");
+    const auto picture = engine::decodePng(readBytes(data / "screenshot.png"));
+    ASSERT_TRUE(picture) << "no whole screenshot:\n" << run.output;
+    EXPECT_EQ(picture->width, 960);
+    EXPECT_EQ(picture->height, 640);
+    EXPECT_EQ(run.output.find("could not be saved"), std::string::npos) << run.output;
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(data)) names.push_back(e.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"screenshot.png"});
+}
+
 }  // namespace
