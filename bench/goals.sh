@@ -52,8 +52,12 @@ web="left out: no web build (cmake --preset web && cmake --build --preset web) o
 if [ -f build/web/site/index.html ] && [ -d tests/web/node_modules/playwright-core ] && command -v chromium >/dev/null; then
   # On every core: pinned to a few, Chromium's processes on this loaded machine miss the script's
   # two-second wait for the host card.
-  run web node tests/web/frame_bench.mjs --site build/web/site
   web="headless Chromium (SwiftShader) on all cores"
+  # A web build older than the page's bench hooks (or a browser that fails) leaves the row out, not the table.
+  if ! run web node tests/web/frame_bench.mjs --site build/web/site; then
+    rm -f "$scratch/web.out"
+    web="left out: the web bench failed (its output is above; an old build/web is the usual cause: cmake --build --preset web)"
+  fi
 fi
 load
 
