@@ -12,7 +12,7 @@
 // 3. At the steady frame with the most pictures (and at the slowest screen's), the sprite list the scene
 //    graph handed the renderer is kept, and the frames that follow are timed live (update + draw). The
 //    same list is then drawn
-//      - by our GL renderer alone (draw only),
+//      - by our GL renderer alone (draw only), and so again with no picture's transparent border trimmed,
 //      - by SDL_Renderer on its OpenGL backend (SDL_RenderCopyExF per quad: a turned, mirrored
 //        rectangle, with colour and alpha mods; its batching on), sampling linearly and nearest, each
 //        checked against our picture; the faster counts,
@@ -21,7 +21,9 @@
 //    take turns frame by frame, so load from other work on the machine falls on all of them alike.
 // The goals' rows (goal | ...) are printed for bench/goals.sh.
 //
-//   frame_bench [--frames N] [--cores N]
+// `--frame N` (repeatable) compares the frame of that index too, the same four ways.
+//
+//   frame_bench [--frames N] [--cores N] [--frame N]...
 #include <GLES2/gl2.h>
 #include <SDL.h>
 
@@ -477,8 +479,11 @@ std::vector<Played> playWholeTreat(bench::Game& game, const KeepingRenderer& kee
 int main(int argc, char** argv) {
     const int cores = bench::useCoresFrom(argc, argv, 0);
     int frames = 120;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::vector<long> alsoCompared;
+    for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "--frames") == 0) frames = std::max(5, std::atoi(argv[i + 1]));
+        if (std::strcmp(argv[i], "--frame") == 0) alsoCompared.push_back(std::atol(argv[i + 1]));
+    }
     ScopedLogSink quiet([](LogLevel, std::string_view, std::string_view) {});
 
     bench::Game game({.gl = true});
@@ -764,5 +769,7 @@ int main(int argc, char** argv) {
     if (busiest >= 0) compare(busiest, "the steady frame with the most pictures");
     if (slowestBusiest >= 0 && slowestBusiest != busiest)
         compare(slowestBusiest, "the screen with the slowest steady median, its frame with the most pictures");
+    for (const long at : alsoCompared)
+        if (at != busiest && at != slowestBusiest) compare(at, "a frame asked for (--frame)");
     return 0;
 }

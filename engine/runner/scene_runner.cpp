@@ -165,6 +165,18 @@ void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
         running_->visit(ctx, Affine{});
     if (overlay_) overlay_->visit(ctx, Affine{});
     renderer_->endFrame();
+    // Made while the first screen runs, not in the frame of the first cross-fade, which has the most
+    // to do already; from the second frame on, so the first one shows as soon as it can.
+    if (frames_ > 1 && !transitionSurface_ && renderer_->hasPixels()) ensureTransitionSurface();
+}
+
+void SceneRunner::ensureTransitionSurface() {
+    const Size canvas = visibleSize();
+    const int w = static_cast<int>(canvas.width), h = static_cast<int>(canvas.height);
+    if (transitionSurface_ && transitionSurface_->width() == w && transitionSurface_->height() == h) return;
+    transitionSurface_ = renderer_->createSurface(w, h);
+    renderer_->keepNoHistory(*transitionSurface_);  // drawn afresh after a loss
+    transitionSurfaceHolds_ = false;
 }
 
 void SceneRunner::graphicsContextLost() {
@@ -221,12 +233,7 @@ void SceneRunner::drawTransition(DrawContext& ctx) {
     switch (transition_.kind) {
         case TransitionKind::CrossFade: {  // the old scene fades out over the new one
             running_->visit(ctx, Affine{});
-            const int w = static_cast<int>(canvas.width), h = static_cast<int>(canvas.height);
-            if (!transitionSurface_ || transitionSurface_->width() != w || transitionSurface_->height() != h) {
-                transitionSurface_ = renderer_->createSurface(w, h);
-                renderer_->keepNoHistory(*transitionSurface_);  // drawn afresh after a loss
-                transitionSurfaceHolds_ = false;
-            }
+            ensureTransitionSurface();
             // Equal lists (the same pictures at the same versions, in the same places) give equal
             // pixels, so the old scene is drawn again only where it moved: a title whose logo rocks
             // and whose buttons pulse is a few boxes a frame, a screen standing still none at all.

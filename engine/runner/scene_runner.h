@@ -163,6 +163,7 @@ private:
     void finishTransition();
     void dispatchBegan(const Touch& touch);
     void drawTransition(DrawContext& ctx);
+    void ensureTransitionSurface();
 
     NullRenderer nullRenderer_;
     NullAudio nullAudio_;
