@@ -95,13 +95,4 @@ void DrawList::pushClip(const Rect& rect) { entries_.push_back({Entry::Kind::Pus
 
 void DrawList::popClip() { entries_.push_back({Entry::Kind::PopClip, {}, 0, {}}); }
 
-// A scene's visit makes neither; were one asked for, it is an empty stand-in of the right size.
-std::unique_ptr<Texture> DrawList::createTexture(int width, int height, const std::uint8_t*) {
-    return std::make_unique<Texture>(width, height);
-}
-
-std::unique_ptr<RenderSurface> DrawList::createSurface(int width, int height) {
-    return NullRenderer{}.createSurface(width, height);
-}
-
 }  // namespace engine

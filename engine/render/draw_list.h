@@ -3,8 +3,7 @@
 // replayed into a real renderer.
 //
 // It records quads and clips with each picture's content version (textures count every change of
-// their pixels), so an equal list means equal pixels. Anything else asked of it (making textures or
-// targets, reading pixels) is not what a scene's visit does: it makes nothing and reads nothing.
+// their pixels), so an equal list means equal pixels.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +14,9 @@
 
 namespace engine {
 
-class DrawList final : public Renderer {
+// A null renderer for all it is not asked to record: what a scene's visit draws is recorded, and the
+// rest (making textures or targets, reading pixels) a visit does not do.
+class DrawList final : public NullRenderer {
 public:
     void clear() { entries_.clear(); }
     void swap(DrawList& other) noexcept { entries_.swap(other.entries_); }
@@ -34,20 +35,6 @@ public:
     void drawQuad(const Quad& quad) override;
     void pushClip(const Rect& rect) override;
     void popClip() override;
-
-    std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t*) override;
-    void beginFrame(int, int) override {}
-    void endFrame() override {}
-    std::unique_ptr<RenderSurface> createSurface(int width, int height) override;
-    void beginSurface(RenderSurface&) override {}
-    void endSurface() override {}
-    void clearSurface(RenderSurface&, Color4) override {}
-    std::vector<std::uint8_t> readPixels(RenderSurface&) override { return {}; }
-    std::vector<std::uint8_t> readFrame(int& width, int& height) override {
-        width = height = 0;
-        return {};
-    }
-    bool hasPixels() const override { return false; }
 
 private:
     struct Entry {

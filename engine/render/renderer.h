@@ -196,7 +196,7 @@ protected:
 };
 
 // Keeps sizes and nothing else.
-class NullRenderer final : public Renderer {
+class NullRenderer : public Renderer {
 public:
     std::unique_ptr<Texture> createTexture(int width, int height, const std::uint8_t*) override {
         return std::make_unique<Texture>(width, height);

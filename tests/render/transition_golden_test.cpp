@@ -58,17 +58,23 @@ class TransitionGoldenTest : public RenderTest {
         // A renderer whose canvas is the drawable: one pixel per canvas unit in the frame and in targets.
         canvasRenderer_ = GlRenderer::create({.canvas = kCanvas});
         ASSERT_NE(canvasRenderer_, nullptr);
+        freshRunner();
+        disc_ = upload(softDisc(48));
+        panel_ = upload(framedPanel(60, 40, 9));
+        checker_ = upload(checker(32));
+        SceneRunner::instance().runWithScene(oldScene());
+        SceneRunner::instance().step(1.0f / 60);
+    }
+
+    // The runner drawing with the canvas renderer, nothing running yet: before a scene is made, so its
+    // render targets are the canvas renderer's.
+    void freshRunner() {
         SceneRunner& runner = SceneRunner::instance();
         runner.reset();
         runner.setServices({.renderer = canvasRenderer_.get()});
         auto view = std::make_unique<View>("transitions", kCanvas);
         view->setDesignResolution(kCanvas, FitPolicy::ExactFit);
         runner.setView(std::move(view));
-        disc_ = upload(softDisc(48));
-        panel_ = upload(framedPanel(60, 40, 9));
-        checker_ = upload(checker(32));
-        runner.runWithScene(oldScene());
-        runner.step(1.0f / 60);
     }
     void TearDown() override {
         SceneRunner::instance().reset();
@@ -154,12 +160,8 @@ class TransitionGoldenTest : public RenderTest {
     // The frame `steps` into a cross-fade from the moving old scene, every frame before it drawn too
     // (`drawEvery`) or only that one.
     Image crossFadeFrame(int steps, bool drawEvery) {
+        freshRunner();
         SceneRunner& runner = SceneRunner::instance();
-        runner.reset();
-        runner.setServices({.renderer = canvasRenderer_.get()});
-        auto view = std::make_unique<View>("transitions", kCanvas);
-        view->setDesignResolution(kCanvas, FitPolicy::ExactFit);
-        runner.setView(std::move(view));
         runner.runWithScene(movingOldScene());
         runner.step(1.0f / 60);
         runner.replaceScene(newScene(), {TransitionKind::CrossFade, 0.5f});
