@@ -164,10 +164,36 @@ void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
     else if (running_)
         running_->visit(ctx, Affine{});
     if (overlay_) overlay_->visit(ctx, Affine{});
-    renderer_->endFrame();
     // Made while the first screen runs, not in the frame of the first cross-fade, which has the most
     // to do already; from the second frame on, so the first one shows as soon as it can.
-    if (frames_ > 1 && !transitionSurface_ && renderer_->hasPixels()) ensureTransitionSurface();
+    if (frames_ > 1 && !transitionSurface_ && running_ && !outgoing_ && renderer_->hasPixels())
+        drawTransitionAhead();
+    renderer_->endFrame();
+}
+
+// The cross-fade's target, made with the running scene drawn into it and laid over the frame unseen:
+// the first change of screen then draws into it only where that scene has moved since, and the
+// driver has already made what drawing into a target and laying one over the frame take.
+void SceneRunner::drawTransitionAhead() {
+    ensureTransitionSurface();
+    outgoingHeld_.clear();
+    DrawContext recording{outgoingHeld_};
+    running_->visit(recording, Affine{});
+    renderer_->beginSurface(*transitionSurface_);
+    renderer_->clearSurface(*transitionSurface_, {0, 0, 0, 1});
+    outgoingHeld_.replay(*renderer_);
+    renderer_->endSurface();
+    transitionSurfaceHolds_ = true;
+    // A corner of it is enough: at opacity 0 every blend leaves the frame as it was.
+    Quad unseen;
+    unseen.corners[0] = {0, 0};
+    unseen.corners[1] = {2, 0};
+    unseen.corners[2] = {2, 2};
+    unseen.corners[3] = {0, 2};
+    unseen.texture = transitionSurface_->texture();
+    unseen.textureRect = {{0, visibleSize().height - 2}, {2, 2}};
+    unseen.color = {1, 1, 1, 0};
+    renderer_->drawQuad(unseen);
 }
 
 void SceneRunner::ensureTransitionSurface() {

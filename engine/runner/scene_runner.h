@@ -164,6 +164,7 @@ private:
     void dispatchBegan(const Touch& touch);
     void drawTransition(DrawContext& ctx);
     void ensureTransitionSurface();
+    void drawTransitionAhead();
 
     NullRenderer nullRenderer_;
     NullAudio nullAudio_;

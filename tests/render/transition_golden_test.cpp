@@ -164,6 +164,12 @@ class TransitionGoldenTest : public RenderTest {
         SceneRunner& runner = SceneRunner::instance();
         runner.runWithScene(movingOldScene());
         runner.step(1.0f / 60);
+        // Frames of the old scene before the change: the target is made and the scene drawn into it
+        // ahead, so the change's first frame already draws only what moved.
+        for (int i = 0; i < 3; ++i) {
+            if (drawEvery) runner.drawFrame(kFrameWidth, kFrameHeight);
+            runner.step(1.0f / 60);
+        }
         runner.replaceScene(newScene(), {TransitionKind::CrossFade, 0.5f});
         for (int i = 0; i < steps; ++i) {
             runner.step(1.0f / 60);
