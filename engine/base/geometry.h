@@ -46,6 +46,24 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
+// The smallest box holding all four points (a transformed rectangle, a quad's corners).
+inline Rect boundsOf(const Vec2 (&p)[4]) {
+    float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
+    for (const Vec2& q : p) {
+        x0 = std::min(x0, q.x);
+        x1 = std::max(x1, q.x);
+        y0 = std::min(y0, q.y);
+        y1 = std::max(y1, q.y);
+    }
+    return {{x0, y0}, {x1 - x0, y1 - y0}};
+}
+
+// The smallest box holding both.
+inline Rect united(const Rect& a, const Rect& b) {
+    const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
+    return {{x0, y0}, {std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0}};
+}
+
 // Maps (x, y) to (a·x + c·y + tx, b·x + d·y + ty).
 struct Affine {
     float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
@@ -85,14 +103,7 @@ struct Affine {
     Rect applyToRect(const Rect& r) const {
         const Vec2 p[4] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}),
                            apply({r.maxX(), r.maxY()}), apply({r.minX(), r.maxY()})};
-        float x0 = p[0].x, x1 = p[0].x, y0 = p[0].y, y1 = p[0].y;
-        for (const Vec2& q : p) {
-            x0 = std::min(x0, q.x);
-            x1 = std::max(x1, q.x);
-            y0 = std::min(y0, q.y);
-            y1 = std::max(y1, q.y);
-        }
-        return {{x0, y0}, {x1 - x0, y1 - y0}};
+        return boundsOf(p);
     }
 };
 

@@ -8,21 +8,9 @@ namespace {
 
 // The whole pixels a quad can touch, one more all round for filtering's reach.
 Rect pixelBox(const Quad& q) {
-    float x0 = q.corners[0].x, x1 = x0, y0 = q.corners[0].y, y1 = y0;
-    for (const Vec2& c : q.corners) {
-        x0 = std::min(x0, c.x);
-        x1 = std::max(x1, c.x);
-        y0 = std::min(y0, c.y);
-        y1 = std::max(y1, c.y);
-    }
-    x0 = std::floor(x0) - 1;
-    y0 = std::floor(y0) - 1;
-    return {{x0, y0}, {std::ceil(x1) + 1 - x0, std::ceil(y1) + 1 - y0}};
-}
-
-Rect unite(const Rect& a, const Rect& b) {
-    const float x0 = std::min(a.minX(), b.minX()), y0 = std::min(a.minY(), b.minY());
-    return {{x0, y0}, {std::max(a.maxX(), b.maxX()) - x0, std::max(a.maxY(), b.maxY()) - y0}};
+    const Rect r = boundsOf(q.corners);
+    const float x0 = std::floor(r.minX()) - 1, y0 = std::floor(r.minY()) - 1;
+    return {{x0, y0}, {std::ceil(r.maxX()) + 1 - x0, std::ceil(r.maxY()) + 1 - y0}};
 }
 
 double area(const Rect& r) { return static_cast<double>(r.size.width) * r.size.height; }
@@ -41,14 +29,14 @@ void merge(std::vector<Rect>& boxes) {
         bool found = false;
         for (std::size_t i = 0; i < boxes.size(); ++i)
             for (std::size_t j = i + 1; j < boxes.size(); ++j) {
-                const double waste = area(unite(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
+                const double waste = area(united(boxes[i], boxes[j])) - area(boxes[i]) - area(boxes[j]);
                 if (!found || waste < bestWaste) {
                     bestI = i, bestJ = j, bestWaste = waste;
                     found = true;
                 }
             }
         if (bestWaste > 0 && boxes.size() <= kMostBoxes) return;
-        boxes[bestI] = unite(boxes[bestI], boxes[bestJ]);
+        boxes[bestI] = united(boxes[bestI], boxes[bestJ]);
         boxes.erase(boxes.begin() + static_cast<std::ptrdiff_t>(bestJ));
     }
 }
@@ -74,7 +62,7 @@ std::optional<std::vector<Rect>> DrawList::changedAreas(const DrawList& before, 
         if (now == then) continue;
         if (now.kind != Entry::Kind::Quad || then.kind != Entry::Kind::Quad) return std::nullopt;
         if (boxes.size() == kMostChangedQuads) return std::nullopt;
-        boxes.push_back(unite(pixelBox(now.quad), pixelBox(then.quad)));
+        boxes.push_back(united(pixelBox(now.quad), pixelBox(then.quad)));
     }
     merge(boxes);
     // Cut to the picture; what lies wholly outside it changes nothing.

@@ -41,18 +41,10 @@ engine::ActionPtr slideTo(Vec2 target) {
     return engine::sequence(engine::easeElasticInOut(engine::moveTo(kSlideSeconds, target), kSpring));
 }
 
-// Grows `box` (min x, min y, max x, max y) to take in where `node` and its children draw, `toCanvas`
-// taking the node's own coordinates to the canvas.
-void takeIn(const engine::Node& node, const engine::Affine& toCanvas, float (&box)[4]) {
-    const engine::Size size = node.contentSize();
-    for (const Vec2 corner :
-         {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{size.width, size.height}, Vec2{0, size.height}}) {
-        const Vec2 p = toCanvas.apply(corner);
-        box[0] = std::min(box[0], p.x);
-        box[1] = std::min(box[1], p.y);
-        box[2] = std::max(box[2], p.x);
-        box[3] = std::max(box[3], p.y);
-    }
+// Grows `box` to take in where `node` and its children draw, `toCanvas` taking the node's own
+// coordinates to the canvas.
+void takeIn(const engine::Node& node, const engine::Affine& toCanvas, engine::Rect& box) {
+    box = engine::united(box, toCanvas.applyToRect({{0, 0}, node.contentSize()}));
     for (const auto& child : node.children()) takeIn(*child, toCanvas * child->nodeToParentTransform(), box);
 }
 
@@ -118,12 +110,13 @@ engine::RenderTarget* EatingScene::addCanvas(int z, std::initializer_list<const 
     // The picture covers the treat's parts where they stand, on whole pixels and a pixel or two past
     // their soft edges, so each of its pixels lies exactly under the design point it was drawn at:
     // outside it there was never anything to show or to bite.
-    float box[4] = {visibleSize.width, visibleSize.height, 0, 0};
+    const engine::Node* first = *parts.begin();
+    engine::Rect box = first->nodeToParentTransform().applyToRect({{0, 0}, first->contentSize()});
     for (const engine::Node* part : parts) takeIn(*part, part->nodeToParentTransform(), box);
-    const int x0 = std::max(0, static_cast<int>(std::floor(box[0])) - 2);
-    const int y0 = std::max(0, static_cast<int>(std::floor(box[1])) - 2);
-    const int x1 = std::min(static_cast<int>(visibleSize.width), static_cast<int>(std::ceil(box[2])) + 2);
-    const int y1 = std::min(static_cast<int>(visibleSize.height), static_cast<int>(std::ceil(box[3])) + 2);
+    const int x0 = std::max(0, static_cast<int>(std::floor(box.minX())) - 2);
+    const int y0 = std::max(0, static_cast<int>(std::floor(box.minY())) - 2);
+    const int x1 = std::min(static_cast<int>(visibleSize.width), static_cast<int>(std::ceil(box.maxX())) + 2);
+    const int y1 = std::min(static_cast<int>(visibleSize.height), static_cast<int>(std::ceil(box.maxY())) + 2);
     auto canvas = std::make_unique<engine::RenderTarget>(std::max(1, x1 - x0), std::max(1, y1 - y0));
     canvas->setDrawingOrigin({static_cast<float>(x0), static_cast<float>(y0)});
     canvas->setPosition(x0 + canvas->pixelWidth() / 2.0f, y0 + canvas->pixelHeight() / 2.0f);
