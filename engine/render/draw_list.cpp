@@ -67,11 +67,16 @@ std::optional<std::vector<Rect>> DrawList::changedAreas(const DrawList& before, 
     merge(boxes);
     // Cut to the picture; what lies wholly outside it changes nothing.
     std::vector<Rect> inside;
+    double covered = 0;
     for (const Rect& b : boxes) {
         const float x0 = std::max(b.minX(), bounds.minX()), y0 = std::max(b.minY(), bounds.minY());
         const float x1 = std::min(b.maxX(), bounds.maxX()), y1 = std::min(b.maxY(), bounds.maxY());
-        if (x1 > x0 && y1 > y0) inside.push_back({{x0, y0}, {x1 - x0, y1 - y0}});
+        if (x1 <= x0 || y1 <= y0) continue;
+        inside.push_back({{x0, y0}, {x1 - x0, y1 - y0}});
+        covered += area(inside.back());
     }
+    // Past half the picture, drawing it whole is no dearer than box by box.
+    if (covered > 0.5 * area(bounds)) return std::nullopt;
     return inside;
 }
 

@@ -27,7 +27,8 @@ public:
     // whole pixels within `bounds`: no boxes when the lists are equal; the boxes of the quads that
     // differ, where they were and where they are (a few boxes: overlapping ones joined, and the closest
     // while there are too many), when only quads changed in their places; nothing at all (the whole
-    // picture) when the lists differ in length or in clips, or too many quads changed.
+    // picture) when the lists differ in length or in clips, too many quads changed, or the boxes cover
+    // more than half the picture.
     std::optional<std::vector<Rect>> changedAreas(const DrawList& before, const Rect& bounds) const;
 
     friend bool operator==(const DrawList& a, const DrawList& b) { return a.entries_ == b.entries_; }

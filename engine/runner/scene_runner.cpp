@@ -7,6 +7,19 @@
 #include "engine/runner/application.h"
 
 namespace engine {
+namespace {
+
+// A quad over the axis-aligned box `r`, its corners in a quad's order; plain colour until given a picture.
+Quad boxQuad(const Rect& r) {
+    Quad q;
+    q.corners[0] = {r.minX(), r.minY()};
+    q.corners[1] = {r.maxX(), r.minY()};
+    q.corners[2] = {r.maxX(), r.maxY()};
+    q.corners[3] = {r.minX(), r.maxY()};
+    return q;
+}
+
+}  // namespace
 
 SceneRunner& SceneRunner::instance() {
     // Never destroyed: nodes reach the runner from their destructors, right up to the end of the process.
@@ -51,8 +64,8 @@ void SceneRunner::reset() {
     actions_.clear();
     scheduler_.clear();
     view_.reset();
-    outgoingDrawn_.clear();
-    outgoingHeld_.clear();
+    transitionDrawn_.clear();
+    transitionHeld_.clear();
     transitionSurfaceHolds_ = false;
     picturePlanner_ = nullptr;
     textures_->setPlanner(nullptr);
@@ -175,25 +188,44 @@ void SceneRunner::drawFrame(int drawableWidth, int drawableHeight) {
 // the first change of screen then draws into it only where that scene has moved since, and the
 // driver has already made what drawing into a target and laying one over the frame take.
 void SceneRunner::drawTransitionAhead() {
-    ensureTransitionSurface();
-    outgoingHeld_.clear();
-    DrawContext recording{outgoingHeld_};
-    running_->visit(recording, Affine{});
-    renderer_->beginSurface(*transitionSurface_);
-    renderer_->clearSurface(*transitionSurface_, {0, 0, 0, 1});
-    outgoingHeld_.replay(*renderer_);
-    renderer_->endSurface();
-    transitionSurfaceHolds_ = true;
+    drawIntoTransitionSurface(*running_);
     // A corner of it is enough: at opacity 0 every blend leaves the frame as it was.
-    Quad unseen;
-    unseen.corners[0] = {0, 0};
-    unseen.corners[1] = {2, 0};
-    unseen.corners[2] = {2, 2};
-    unseen.corners[3] = {0, 2};
+    Quad unseen = boxQuad({{0, 0}, {2, 2}});
     unseen.texture = transitionSurface_->texture();
     unseen.textureRect = {{0, visibleSize().height - 2}, {2, 2}};
     unseen.color = {1, 1, 1, 0};
     renderer_->drawQuad(unseen);
+}
+
+// Equal lists (the same pictures at the same versions, in the same places) give equal pixels, so the
+// kept target is drawn again only where the scene moved since it was last drawn into it: a title whose
+// logo rocks and whose buttons pulse is a few boxes a frame, a screen standing still none at all.
+void SceneRunner::drawIntoTransitionSurface(Scene& scene) {
+    ensureTransitionSurface();
+    transitionDrawn_.clear();
+    DrawContext recording{transitionDrawn_};
+    scene.visit(recording, Affine{});
+    const Size canvas = visibleSize();
+    const auto changed = transitionSurfaceHolds_
+                             ? transitionDrawn_.changedAreas(transitionHeld_, {{0, 0}, canvas})
+                             : std::nullopt;
+    renderer_->beginSurface(*transitionSurface_);
+    if (!changed) {
+        renderer_->clearSurface(*transitionSurface_, {0, 0, 0, 1});
+        transitionDrawn_.replay(*renderer_);
+    } else {
+        for (const Rect& r : *changed) {
+            renderer_->pushClip(r);
+            Quad ground = boxQuad({{0, r.minY()}, {canvas.width, r.size.height}});  // opaque black, as a clear leaves
+            ground.color = {0, 0, 0, 1};
+            renderer_->drawQuad(ground);
+            transitionDrawn_.replay(*renderer_);
+            renderer_->popClip();
+        }
+    }
+    renderer_->endSurface();
+    transitionHeld_.swap(transitionDrawn_);
+    transitionSurfaceHolds_ = true;
 }
 
 void SceneRunner::ensureTransitionSurface() {
@@ -243,14 +275,7 @@ void SceneRunner::drawTransition(DrawContext& ctx) {
     const float t = transition_.duration > 0
                         ? std::clamp(static_cast<float>(transitionElapsed_ / transition_.duration), 0.0f, 1.0f)
                         : 1.0f;
-    const auto cover = [&](float y0, float y1) {
-        Quad q;
-        q.corners[0] = {0, y0};
-        q.corners[1] = {canvas.width, y0};
-        q.corners[2] = {canvas.width, y1};
-        q.corners[3] = {0, y1};
-        return q;
-    };
+    const auto cover = [&](float y0, float y1) { return boxQuad({{0, y0}, {canvas.width, y1 - y0}}); };
     const auto black = [&](float alpha, float y1) {
         Quad q = cover(0, y1);
         q.color = {0, 0, 0, alpha};
@@ -259,36 +284,7 @@ void SceneRunner::drawTransition(DrawContext& ctx) {
     switch (transition_.kind) {
         case TransitionKind::CrossFade: {  // the old scene fades out over the new one
             running_->visit(ctx, Affine{});
-            ensureTransitionSurface();
-            // Equal lists (the same pictures at the same versions, in the same places) give equal
-            // pixels, so the old scene is drawn again only where it moved: a title whose logo rocks
-            // and whose buttons pulse is a few boxes a frame, a screen standing still none at all.
-            outgoingDrawn_.clear();
-            DrawContext recording{outgoingDrawn_};
-            outgoing_->visit(recording, Affine{});
-            const Rect whole{{0, 0}, canvas};
-            const auto changed = transitionSurfaceHolds_ ? outgoingDrawn_.changedAreas(outgoingHeld_, whole)
-                                                         : std::nullopt;
-            double changedArea = 0;
-            if (changed)
-                for (const Rect& r : *changed) changedArea += static_cast<double>(r.size.width) * r.size.height;
-            renderer_->beginSurface(*transitionSurface_);
-            if (!changed || changedArea > 0.5 * canvas.width * canvas.height) {
-                renderer_->clearSurface(*transitionSurface_, {0, 0, 0, 1});
-                outgoingDrawn_.replay(*renderer_);
-            } else {
-                for (const Rect& r : *changed) {
-                    renderer_->pushClip(r);
-                    Quad ground = cover(r.minY(), r.maxY());  // opaque black: what a clear leaves
-                    ground.color = {0, 0, 0, 1};
-                    renderer_->drawQuad(ground);
-                    outgoingDrawn_.replay(*renderer_);
-                    renderer_->popClip();
-                }
-            }
-            renderer_->endSurface();
-            outgoingHeld_.swap(outgoingDrawn_);
-            transitionSurfaceHolds_ = true;
+            drawIntoTransitionSurface(*outgoing_);
             Quad q = cover(0, canvas.height);
             q.texture = transitionSurface_->texture();
             q.textureRect = {{0, 0}, canvas};

@@ -165,6 +165,7 @@ private:
     void drawTransition(DrawContext& ctx);
     void ensureTransitionSurface();
     void drawTransitionAhead();
+    void drawIntoTransitionSurface(Scene& scene);
 
     NullRenderer nullRenderer_;
     NullAudio nullAudio_;
@@ -187,9 +188,9 @@ private:
     double transitionElapsed_ = 0;
     // The outgoing scene of a cross-fade, made once per canvas size and kept for the next change.
     std::unique_ptr<RenderSurface> transitionSurface_;
-    // What the outgoing scene drew this frame and the frame before; the target holds the older
-    // list's pixels while `transitionSurfaceHolds_`, so an old scene standing still is not drawn again.
-    DrawList outgoingDrawn_, outgoingHeld_;
+    // What the scene drawn into the target drew this time and the time before; the target holds the
+    // older list's pixels while `transitionSurfaceHolds_`, so a scene standing still is not drawn again.
+    DrawList transitionDrawn_, transitionHeld_;
     bool transitionSurfaceHolds_ = false;
 
     float animationInterval_ = 1.0f / 60;
