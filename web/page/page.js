@@ -268,9 +268,26 @@
     return worker.getRegistration().then(function (registration) {
       if (!registration || !registration.waiting) return undefined;
       takingOver = true;
-      registration.waiting.postMessage({frosty: 'start'});
-      // Another page keeps the old build running: this one starts with it too.
-      return new Promise(function (resolve) { setTimeout(resolve, 2000); }).then(function () { takingOver = false; });
+      // Asked again every quarter second for two seconds: a page of the game closed just before this
+      // start can still count as open for a moment, and should not keep the old build a whole visit.
+      var waiting = registration.waiting;
+      return new Promise(function (resolve) {
+        function startWithTheOldBuild() { takingOver = false; resolve(); }
+        var asks = 0;
+        (function ask() {
+          if (waiting.state === 'redundant') return startWithTheOldBuild();
+          if (waiting.state !== 'installed') {
+            // It is taking over: the page reloads when it does (see 'controllerchange').
+            setTimeout(startWithTheOldBuild, 10000);
+            return undefined;
+          }
+          // Another page keeps the old build running: this one starts with it too.
+          if (asks++ === 8) return startWithTheOldBuild();
+          waiting.postMessage({frosty: 'start'});
+          setTimeout(ask, 250);
+          return undefined;
+        })();
+      });
     }).catch(function () {});
   }
 
