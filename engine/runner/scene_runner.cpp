@@ -292,16 +292,21 @@ void SceneRunner::drawTransition(DrawContext& ctx) {
             renderer_->drawQuad(q);
             break;
         }
-        case TransitionKind::VerticalWipe:  // the old picture is cut away from the top, the new one beneath
+        case TransitionKind::VerticalWipe: {  // the old picture is cut away from the top, the new one beneath
+            // Each scene only in its own part of the frame: the old one's part is opaque (it lands on
+            // black), so the new one drawn there too would be covered whole.
+            const float top = canvas.height * (1 - t);
+            renderer_->pushClip({{0, top}, {canvas.width, canvas.height - top}});
             running_->visit(ctx, Affine{});
+            renderer_->popClip();
             if (t < 1) {
-                const float top = canvas.height * (1 - t);
                 renderer_->pushClip({{0, 0}, {canvas.width, top}});
                 black(1, top);
                 outgoing_->visit(ctx, Affine{});
                 renderer_->popClip();
             }
             break;
+        }
         case TransitionKind::FadeThroughBlack:  // the first half fades out to black, the second half in
             (t < 0.5f ? outgoing_ : running_)->visit(ctx, Affine{});
             black(t < 0.5f ? t * 2 : (1 - t) * 2, canvas.height);

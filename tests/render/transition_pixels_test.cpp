@@ -1,6 +1,7 @@
 // Pixels of the scene changes and of particle effects, through the scene runner onto the GL renderer.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/runner/scene_runner.h"
@@ -75,6 +76,22 @@ INSTANTIATE_TEST_SUITE_P(
         Moment{"BlackFirstQuarter", TransitionKind::FadeThroughBlack, 0.25f, {128, 0, 0, 255}, {128, 0, 0, 255}},
         Moment{"BlackThirdQuarter", TransitionKind::FadeThroughBlack, 0.75f, {0, 0, 128, 255}, {0, 0, 128, 255}}),
     [](const auto& p) { return std::string(p.param.name); });
+
+// Each scene is drawn only in its own part of the frame: wherever the line between them falls, between
+// pixels or not, every row shows one scene whole, the old one below and the new one above.
+TEST_F(TransitionPixelsTest, WipeRowsAreEachOneSceneWithNoSeam) {
+    for (const float seconds : {0.0f, 1.0f / 60, 1.0f / 3, 0.37f, 0.711f, 59.0f / 60}) {
+        SetUp();
+        const Image frame = frameInto(TransitionKind::VerticalWipe, seconds);
+        const int oldRows = static_cast<int>(std::lround(kFrameHeight * (1 - seconds)));
+        for (int y = 0; y < kFrameHeight; ++y) {
+            for (const int x : {0, 150, kFrameWidth - 1}) {
+                ASSERT_EQ(pixelFromBottom(frame, x, y), y < oldRows ? kRed : kBlue)
+                    << seconds << " s into the wipe, at " << x << ", " << y;
+            }
+        }
+    }
+}
 
 TEST_F(TransitionPixelsTest, AfterTheChangeOnlyTheNewSceneShows) {
     SceneRunner& runner = SceneRunner::instance();
