@@ -12,8 +12,9 @@ namespace engine {
 namespace {
 
 constexpr std::string_view kTag = "texture";
-// Pictures uploaded in one frame: at least one, then more while they stay under this.
-constexpr std::int64_t kUploadBytesPerFrame = 3 << 20;
+// Pictures uploaded in one frame: at least one, then more while they stay under this. On a weak
+// device a MiB goes up in about a millisecond: a full-screen background is a frame's upload alone.
+constexpr std::int64_t kUploadBytesPerFrame = 1 << 20;
 // The next screen's pictures depend on the child's choices: asked again this often, in frames.
 constexpr int kFramesBetweenPlans = 30;
 
@@ -250,7 +251,9 @@ void TextureCache::update() {
     } else if (++framesSincePlan_ >= kFramesBetweenPlans) {
         replan();
     }
-    std::int64_t uploaded = 0;
+    // Nothing goes up ahead during a change of screen: its frames draw two screens already, and a
+    // picture they draw is uploaded then anyway (supply).
+    std::int64_t uploaded = inTransition_ ? kUploadBytesPerFrame : 0;
     for (auto& [path, entry] : textures_) {
         take(entry, false);
         if (entry.pixels && (uploaded == 0 || uploaded + bytesOf(*entry.texture) <= kUploadBytesPerFrame)) {
