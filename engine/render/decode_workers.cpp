@@ -2,7 +2,17 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace engine {
+
+namespace {
+// About a tenth of a core against one thread of normal priority that wants it too.
+[[maybe_unused]] constexpr int kNiceness = 10;
+}  // namespace
 
 DecodeWorkers::DecodeWorkers(int threads, Work work) : work_(std::move(work)) {
     for (int i = 0; i < threads; ++i) {
@@ -70,6 +80,13 @@ void DecodeWorkers::cancelAll() {
 }
 
 void* DecodeWorkers::entry(void* self) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    // Decoding ahead gives way to the frame and the rasteriser's threads: a worker that woke on a core
+    // the game thread needs would push that frame late. Niceness is each thread's own on Linux; a
+    // system that refuses it leaves the worker as it was. A screen that waits for one of these
+    // pictures waits with its own thread asleep, so the worker then has a core to itself.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
+#endif
     static_cast<DecodeWorkers*>(self)->loop();
     return nullptr;
 }
