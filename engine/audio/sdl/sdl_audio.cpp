@@ -134,6 +134,7 @@ std::unique_ptr<SdlAudio> SdlAudio::open(const AudioDeviceDef& def) {
     // SDL reads the driver when its audio subsystem starts; the override beats SDL_AUDIODRIVER, and is
     // dropped again at once so it does not outlive this call.
     if (!def.driver.empty()) SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, def.driver.c_str(), SDL_HINT_OVERRIDE);
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // as the window does (sdl_window.cpp)
     const bool sdlStarted = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
     if (!def.driver.empty()) SDL_ResetHint(SDL_HINT_AUDIODRIVER);
     if (!sdlStarted) {

@@ -66,6 +66,10 @@ std::unique_ptr<SdlWindow> SdlWindow::create(const SdlWindowDef& def) {
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     // The Android back key arrives as a key instead of ending the activity.
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+    // SDL would turn SIGINT and SIGTERM into a quit event that only the desktop's loop reads: a bench
+    // or a tool would then run on through Ctrl-C. The signals keep their own meaning, or the one the
+    // program gave them (desktop/stop_request.cpp).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         log(LogLevel::Error, kTag, joined("no video: ", SDL_GetError()));
         return nullptr;
