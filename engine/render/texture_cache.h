@@ -7,8 +7,8 @@
 // With a renderer that needs pixels:
 //   - get() answers at once with the picture's Texture, its size read from the file's header; the
 //     pixels are decoded on worker threads and uploaded a few per frame (update()), none while a
-//     change of screen draws two screens. A frame that draws
-//     a picture whose pixels are not there yet waits for that picture alone (the renderer asks supply()).
+//     change of screen draws two screens. A frame that draws a picture whose pixels are not there
+//     yet waits for that picture alone (the renderer asks supply()).
 //     Where a picture is decoded, the box of its texels that are not fully transparent is found too and
 //     set on its Texture (engine/render/trim.h), so every quad that draws it skips its empty border.
 //   - A planner (setPlanner) names the pictures of the running screen and of the one that follows;
