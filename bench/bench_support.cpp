@@ -208,7 +208,7 @@ void Game::start(const std::string& screen, const std::vector<std::string>& sett
             std::exit(2);
         }
     }
-    host_ = std::make_unique<host::RecordingHost>();
+    host_ = std::make_unique<host::RecordingHost>(host::RecordingHost::Keep::Nothing);
     engine::Renderer* renderer = def_.renderer ? def_.renderer : renderer_.get();
     runner.setServices({.renderer = renderer, .audio = nullptr, .fonts = fonts_.get()});
     platform_ = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessDef{

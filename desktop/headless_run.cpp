@@ -52,7 +52,7 @@ int runScript(const Options& options, bool window, const HostingApp* app) {
         script.commands.push_back({engine::ScriptCommand::Kind::Wait, {kRunWithoutScript}, {}, 0});
     }
 
-    host::RecordingHost host;
+    host::RecordingHost host(host::RecordingHost::Keep::Nothing);  // the trace shows each call
     std::unique_ptr<engine::HeadlessPlatform> platform;
     Session session(options, [&platform] { return platform ? platform->frame() : 0L; }, app);
 
@@ -107,7 +107,7 @@ int runScript(const Options& options, bool window, const HostingApp* app) {
             trace->event("host", line.substr(line.find(' ') + 1));
         });
 
-    engine::RecordingAudio silence;
+    engine::NullAudio silence;  // the trace shows each call; nothing is kept
     std::unique_ptr<engine::AudioEngine> sound;
     if (window) sound = engine::openAudio({.mute = options.mute});
     runner.setServices({.renderer = pixels ? pixels->renderer.get() : nullptr,

@@ -45,9 +45,10 @@ int RecordingHost::count(std::string_view method) const {
 
 bool RecordingHost::record(HostCall call) {
     call.found = !missing_.contains(call.method);
-    calls_.push_back(call);
-    if (observer_) observer_(calls_.back());
-    return call.found;
+    if (observer_) observer_(call);
+    const bool found = call.found;
+    if (keep_ == Keep::Calls) calls_.push_back(std::move(call));
+    return found;
 }
 
 bool RecordingHost::callStaticVoid(const std::string& classPath, const std::string& method,

@@ -33,13 +33,19 @@ std::string traceLine(const HostCall& call);
 class RecordingHost final : public game::HostBridge {
   public:
     using Observer = std::function<void(const HostCall&)>;
+    // A program that runs for hours (a headless run, a demo, random play, a bench) sees each call
+    // through the observer and keeps none: the loading screen alone asks twice a hundredth of a second.
+    enum class Keep { Calls, Nothing };
+
+    explicit RecordingHost(Keep keep = Keep::Calls) : keep_(keep) {}
 
     void setMissing(std::string_view method, bool missing);
     void setInterstitialClosed(bool closed) { interstitialClosed_ = closed; }
     void setObserver(Observer observer) { observer_ = std::move(observer); }
 
+    // The calls kept (none with Keep::Nothing).
     const std::vector<HostCall>& calls() const { return calls_; }
-    // Calls of one method that reached the host (left-out ones do not count).
+    // Calls of one method that reached the host (left-out ones do not count), of those kept.
     int count(std::string_view method) const;
     void clearCalls() { calls_.clear(); }
 
@@ -53,6 +59,7 @@ class RecordingHost final : public game::HostBridge {
   private:
     bool record(HostCall call);
 
+    Keep keep_;
     std::set<std::string, std::less<>> missing_;
     bool interstitialClosed_ = false;
     Observer observer_;

@@ -462,7 +462,6 @@ class Game {
             runner.frameCount() - runnerFramesBefore != ran)
             fail("the frame loop ran " + std::to_string(runner.frameCount() - runnerFramesBefore) + " of " +
                  std::to_string(ran) + " frames");
-        host_.clearCalls();  // the host's record is the test's, not the game's: it must not grow
         checkStep();
     }
 
@@ -591,7 +590,7 @@ class Game {
     long& treats_;
     long inputsBefore_;
 
-    host::RecordingHost host_;
+    host::RecordingHost host_{host::RecordingHost::Keep::Nothing};  // a record that grew with play would be ours
     engine::NullAudio silence_;
     std::unique_ptr<engine::HeadlessPlatform> platform_;
     std::optional<engine::ScopedLogSink> logSink_;

@@ -37,6 +37,20 @@ TEST(RecordingHostTest, RecordsEveryCallInOrderAndTellsTheObserver) {
     EXPECT_EQ(host.count("openURL"), 1);
 }
 
+TEST(RecordingHostTest, KeepingNothingStillTellsTheObserverAndAnswers) {
+    host::RecordingHost host(host::RecordingHost::Keep::Nothing);
+    int seen = 0;
+    host.setObserver([&](const host::HostCall&) { ++seen; });
+    host.setMissing("showExitDialogue", true);
+    for (int i = 0; i < 1000; ++i) {
+        EXPECT_TRUE(host.callStaticVoid(kApp, "showAdmobInterstitial", "()V"));
+        EXPECT_EQ(host.callStaticBoolean(kApp, "isInterstialClosed", "()Z"), false);
+    }
+    EXPECT_FALSE(host.callStaticVoid(kApp, "showExitDialogue", "()V"));
+    EXPECT_EQ(seen, 2001);
+    EXPECT_TRUE(host.calls().empty());
+}
+
 TEST(RecordingHostTest, IsInterstialClosedAnswersAsToldOrNotAtAllWhenMissing) {
     host::RecordingHost host;
     const auto ask = [&] { return host.callStaticBoolean(kApp, "isInterstialClosed", "()Z"); };
