@@ -283,6 +283,7 @@ void TextureCache::transitionEnded() {
     inTransition_ = false;
     previousList_.clear();
     dirty_ = true;
+    replan();  // the next screen's pictures may go ahead now
 }
 
 void TextureCache::replan() {
@@ -305,7 +306,9 @@ void TextureCache::replan() {
     };
     ahead(plan.running);
     if (screenDrawn_) ahead(plan.later);
-    ahead(plan.next);
+    // The next screen's once this one's change of screen is over: decoding beside those frames takes
+    // cores from drawing two screens at once, and the next screen is seconds away.
+    if (!inTransition_) ahead(plan.next);
 }
 
 bool TextureCache::isListed(const std::string& path) const {

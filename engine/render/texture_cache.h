@@ -12,7 +12,8 @@
 //     Where a picture is decoded, the box of its texels that are not fully transparent is found too and
 //     set on its Texture (engine/render/trim.h), so every quad that draws it skips its empty border.
 //   - A planner (setPlanner) names the pictures of the running screen and of the one that follows;
-//     the next screen's pictures are decoded ahead while the running one plays, side by side.
+//     the next screen's pictures are decoded ahead while the running one plays (once its change
+//     of screen is over), side by side.
 //   - Memory: what the running screen uses (its list, and whatever it asked for since it started),
 //     the next screen's list, and pictures of the outgoing screen during a scene change are kept; the
 //     rest is let go, the least recently used first, once everything held (pixels decoded ahead too)

@@ -71,6 +71,24 @@ TEST_F(TextureCacheTest, TheNextScreensPicturesAreDecodedAndUploadedBeforeAnythi
     EXPECT_EQ(cache.unlistedPictures(), std::vector<std::string>{"c.png"});
 }
 
+// A change of screen draws two screens: the next one's pictures wait for it to end, then go ahead.
+TEST_F(TextureCacheTest, TheNextScreensPicturesWaitForTheChangeOfScreenToEnd) {
+    TextureCache cache(renderer());
+    cache.screenStarted();
+    cache.setPlanner([] { return PicturePlan{{}, {}, {"a.png", "b.png"}, {}}; });
+    for (int frame = 0; frame < 50; ++frame) {
+        cache.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_EQ(cache.stats().texturesHeld, 0);
+    EXPECT_FALSE(cache.isLoaded("a.png"));
+    cache.transitionEnded();
+    updateUntilHeld(cache, 2);
+    EXPECT_EQ(cache.stats().decodedAhead, 2);
+    EXPECT_EQ(drawn(cache.get("a.png")), kRed);
+    EXPECT_EQ(cache.stats().waitedFor, 0);
+}
+
 // The size is there at once (nodes lay out with it); the pixels when the picture is first drawn.
 TEST_F(TextureCacheTest, APictureDrawnBeforeItsPixelsAreThereIsWaitedForAlone) {
     TextureCache cache(renderer());
