@@ -73,6 +73,15 @@ void DecodeWorkers::wait(DecodeJob& job) {
     done_.wait(lock, [&job] { return job.done; });
 }
 
+bool DecodeWorkers::runOneHere() {
+    std::unique_lock lock(mutex_);
+    if (!threads_.empty() || queue_.empty()) return false;
+    std::shared_ptr<DecodeJob> job = std::move(queue_.front());
+    queue_.pop_front();
+    runHere(*job, lock);
+    return true;
+}
+
 void DecodeWorkers::cancelAll() {
     std::unique_lock lock(mutex_);
     queue_.clear();

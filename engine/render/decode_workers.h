@@ -4,7 +4,8 @@
 // so the pictures of one screen are decoded side by side. Urgent work (a screen waiting) goes before
 // work ahead of need. wait() returns once a piece is done: a piece no thread has started yet is done
 // right there on the caller's thread instead of waiting its turn. When the system gives no thread at all
-// (a browser build without threads), nothing runs in the background and wait() does each piece itself.
+// (a browser build without threads), nothing runs in the background: wait() does a piece itself, and
+// runOneHere() one a frame.
 // The work runs off the game thread: it must not touch the scene graph, GL or the log.
 #pragma once
 
@@ -63,6 +64,9 @@ public:
     void wait(DecodeJob& job);
     // Forgets every piece not started and waits for the ones being decoded.
     void cancelAll();
+    // With no threads: the piece at the front is decoded here, if one waits (a frame's share of the
+    // work ahead). Returns whether one was.
+    bool runOneHere();
 
 private:
     static void* entry(void* self);

@@ -251,6 +251,9 @@ void TextureCache::update() {
     } else if (++framesSincePlan_ >= kFramesBetweenPlans) {
         replan();
     }
+    // Without worker threads (a browser build) a frame decodes one picture ahead itself, outside a
+    // change of screen, so a screen's first frame does not decode them all at once.
+    if (!inTransition_ && workers_ && workers_->threads() == 0) workers_->runOneHere();
     // Nothing goes up ahead during a change of screen: its frames draw two screens already, and a
     // picture they draw is uploaded then anyway (supply).
     std::int64_t uploaded = inTransition_ ? kUploadBytesPerFrame : 0;

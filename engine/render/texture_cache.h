@@ -121,7 +121,7 @@ private:
     static Decoded decodeFile(const std::string& path, std::optional<std::vector<std::uint8_t>> bytes);
     static std::optional<std::vector<std::uint8_t>> readPicture(const std::string& path);
     static void logProblem(const std::string& path, const Decoded& decoded);
-    bool decodesAhead() const { return renderer_.needsPixels() && workers_ && workers_->threads() > 0; }
+    bool decodesAhead() const { return renderer_.needsPixels() && workers_ != nullptr; }
     Entry& entryFor(const std::string& path);
     // A picture met for the first time (or only decoded ahead so far).
     const Texture* find(Entry& entry);
