@@ -9,11 +9,6 @@
 
 namespace engine {
 
-namespace {
-// About a tenth of a core against one thread of normal priority that wants it too.
-[[maybe_unused]] constexpr int kNiceness = 10;
-}  // namespace
-
 DecodeWorkers::DecodeWorkers(int threads, Work work) : work_(std::move(work)) {
     for (int i = 0; i < threads; ++i) {
         pthread_t thread{};
@@ -94,6 +89,7 @@ void* DecodeWorkers::entry(void* self) {
     // the game thread needs would push that frame late. Niceness is each thread's own on Linux; a
     // system that refuses it leaves the worker as it was. A screen that waits for one of these
     // pictures waits with its own thread asleep, so the worker then has a core to itself.
+    constexpr int kNiceness = 10;  // about a tenth of a core against a thread of normal priority
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kNiceness);
 #endif
     static_cast<DecodeWorkers*>(self)->loop();

@@ -256,10 +256,12 @@ void TextureCache::update() {
     if (!inTransition_ && workers_ && workers_->threads() == 0) workers_->runOneHere();
     // Nothing goes up ahead during a change of screen: its frames draw two screens already, and a
     // picture they draw is uploaded then anyway (supply).
-    std::int64_t uploaded = inTransition_ ? kUploadBytesPerFrame : 0;
+    const bool uploadsAhead = !inTransition_;
+    std::int64_t uploaded = 0;
     for (auto& [path, entry] : textures_) {
         take(entry, false);
-        if (entry.pixels && (uploaded == 0 || uploaded + bytesOf(*entry.texture) <= kUploadBytesPerFrame)) {
+        if (uploadsAhead && entry.pixels &&
+            (uploaded == 0 || uploaded + bytesOf(*entry.texture) <= kUploadBytesPerFrame)) {
             uploaded += bytesOf(*entry.texture);
             upload(entry);
         }
