@@ -95,6 +95,16 @@ struct Quad {
     friend bool operator==(const Quad&, const Quad&) = default;
 };
 
+// A quad over the axis-aligned box `r`, its corners in a quad's order; plain colour until given a picture.
+inline Quad boxQuad(const Rect& r) {
+    Quad q;
+    q.corners[0] = {r.minX(), r.minY()};
+    q.corners[1] = {r.maxX(), r.minY()};
+    q.corners[2] = {r.maxX(), r.maxY()};
+    q.corners[3] = {r.minX(), r.maxY()};
+    return q;
+}
+
 // The canvas area a quad covers, in canvas points squared: what filling it costs. A quad is a
 // parallelogram, so its area is the cross product of two sides.
 inline double quadArea(const Quad& q) {

@@ -7,19 +7,6 @@
 #include "engine/runner/application.h"
 
 namespace engine {
-namespace {
-
-// A quad over the axis-aligned box `r`, its corners in a quad's order; plain colour until given a picture.
-Quad boxQuad(const Rect& r) {
-    Quad q;
-    q.corners[0] = {r.minX(), r.minY()};
-    q.corners[1] = {r.maxX(), r.minY()};
-    q.corners[2] = {r.maxX(), r.maxY()};
-    q.corners[3] = {r.minX(), r.maxY()};
-    return q;
-}
-
-}  // namespace
 
 SceneRunner& SceneRunner::instance() {
     // Never destroyed: nodes reach the runner from their destructors, right up to the end of the process.

@@ -67,12 +67,8 @@ Color4 color(Rgba p) {
 }
 
 Quad boxQuad(Rect box, const Texture* texture, Color4 tint, BlendMode blend) {
-    Quad q;
+    Quad q = engine::boxQuad(box);
     q.texture = texture;
-    q.corners[0] = {box.minX(), box.minY()};
-    q.corners[1] = {box.maxX(), box.minY()};
-    q.corners[2] = {box.maxX(), box.maxY()};
-    q.corners[3] = {box.minX(), box.maxY()};
     if (texture != nullptr) {
         q.textureRect = {{0, 0},
                          {static_cast<float>(texture->width()), static_cast<float>(texture->height())}};

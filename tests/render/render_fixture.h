@@ -49,9 +49,10 @@ Rgba pixelAt(const Image& image, int x, int y);
 // Canvas-style access: (x, y) from the bottom left, the way quads are placed.
 Rgba pixelFromBottom(const Image& image, int x, int y);
 
-// An axis-aligned quad showing the whole picture (or a plain colour without one).
-Quad boxQuad(Rect box, const Texture* texture = nullptr, Color4 color = {},
-             BlendMode blend = BlendMode::Alpha);
+// An axis-aligned quad showing the whole picture (or a plain colour without one); with the box alone,
+// the engine's own plain one.
+using engine::boxQuad;
+Quad boxQuad(Rect box, const Texture* texture, Color4 color = {}, BlendMode blend = BlendMode::Alpha);
 // A quad through a transform: the picture's own box (0, 0)-(width, height) mapped by `transform`.
 Quad transformedQuad(const Affine& transform, const Texture& texture, bool flipX = false);
 // A render target's picture over `box`, drawn like any picture.
