@@ -174,7 +174,29 @@ try {
         'the new build arrives in the background and waits: the treat already running goes on undisturbed',
         `waiting ${waiting}, ${JSON.stringify(during)}, frames ${before.frame} → ${during.frame}, scenes ${before.scenes} → ${scenesNow}`);
 
+  // Another page of the game starting while this treat plays must not take the new build over under it.
+  await page.evaluate(() => navigator.serviceWorker.addEventListener('controllerchange', () => { window.controllerChanged = true; }));
+  const other = await openGame(context, server.url, 'mute');
+  const otherStarted = await other.page.waitForFunction(() => window.frosty.firstFrameMs !== null, null, { timeout: 20000 })
+    .then(() => true, () => false);
+  const alongside = await other.page.evaluate(() => ({ build: window.frosty.build, start: window.frosty.newBuild.join(' → ') }));
+  const firstPage = await page.evaluate(async () => ({ changed: window.controllerChanged === true, caches: (await caches.keys()).length }));
+  check(otherStarted && alongside.build === built.build && !firstPage.changed && firstPage.caches === 2,
+        'a second page started beside the running treat plays the same build and leaves the first alone',
+        `build ${alongside.build}, the start: ${alongside.start}, first page's worker changed ${firstPage.changed}, caches ${firstPage.caches}`);
+
+  // The next start: the child's pages are closed. A closed page can count as open for a moment after it
+  // has gone, so the start comes once the worker no longer sees it (the page itself asks again for two
+  // seconds, for a start that comes sooner).
+  first.errors.push(...other.errors);
+  await other.page.close();
   await page.close();
+  const workers = context.serviceWorkers();
+  const pagesOpen = () => workers[0].evaluate(async () => (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).length);
+  let waited = 0;
+  for (; workers.length > 0 && waited < 10000 && await pagesOpen().catch(() => 0) > 0; waited += 100) {
+    await new Promise((resolve) => setTimeout(resolve, 100));
+  }
   const third = await context.newPage();
   third.on('pageerror', (e) => first.errors.push(e.message));
   await third.goto(server.url + '?mute');
@@ -184,7 +206,9 @@ try {
   const caches = await third.evaluate(() => caches.keys());
   check(ran && caches.length === 1 && caches[0] === `frosty-treat-stand-${next}`,
         'the next start runs the new build and the old cache is gone',
-        `build ${await third.evaluate(() => window.frosty && window.frosty.build)}, caches ${caches.join(', ')}`);
+        `build ${await third.evaluate(() => window.frosty && window.frosty.build)}, caches ${caches.join(', ')}, ` +
+        `the start: ${await third.evaluate(() => window.frosty && window.frosty.newBuild.join(' → '))}, ` +
+        `${workers.length} workers, the closed pages gone after ${waited} ms`);
   check(first.errors.length === 0, 'no script error on the pages', first.errors.join(' / '));
 } finally {
   await chromium.close();

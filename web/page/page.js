@@ -123,6 +123,7 @@
     downloads: [],       // names of the files offered as downloads
     problem: null,       // {kind, message} once something went wrong
     offline: 'no',       // 'no', 'caching', 'ready' (this build is kept on the device), 'refused'
+    newBuild: [],        // what this start did about a newer build waiting: its steps, for tests
     runFrames: function (n) { Module._frosty_web_run_frames(n | 0); },
     frame: function () { return Module._frosty_web_frame(); },
     // What the game's screen shows now, as PNG bytes (the frame itself, without the page's elements).
@@ -232,6 +233,7 @@
   if (worker) {
     worker.addEventListener('message', function (e) {
       var said = e.data && e.data.frosty;
+      if (said === 'pages') frosty.newBuild.push('pages ' + e.data.pages);
       if (said === 'storage-refused' || said === 'cache-failed') {
         if (e.data.build !== build.build) return;  // a newer build failed to arrive: this one still plays
         frosty.offline = 'refused';
@@ -266,23 +268,25 @@
   function newBuildFirst() {
     if (!worker || !worker.controller) return Promise.resolve();
     return worker.getRegistration().then(function (registration) {
-      if (!registration || !registration.waiting) return undefined;
+      if (!registration || !registration.waiting) return frosty.newBuild.push('none');
       takingOver = true;
+      frosty.newBuild.push('waiting');
       // Asked again every quarter second for two seconds: a page of the game closed just before this
       // start can still count as open for a moment, and should not keep the old build a whole visit.
       var waiting = registration.waiting;
       return new Promise(function (resolve) {
-        function startWithTheOldBuild() { takingOver = false; resolve(); }
+        function startWithTheOldBuild(why) { frosty.newBuild.push(why); takingOver = false; resolve(); }
         var asks = 0;
         (function ask() {
-          if (waiting.state === 'redundant') return startWithTheOldBuild();
+          if (waiting.state === 'redundant') return startWithTheOldBuild('redundant');
           if (waiting.state !== 'installed') {
             // It is taking over: the page reloads when it does (see 'controllerchange').
-            setTimeout(startWithTheOldBuild, 10000);
+            frosty.newBuild.push(waiting.state);
+            setTimeout(startWithTheOldBuild, 10000, 'no reload');
             return undefined;
           }
           // Another page keeps the old build running: this one starts with it too.
-          if (asks++ === 8) return startWithTheOldBuild();
+          if (asks++ === 8) return startWithTheOldBuild('kept');
           waiting.postMessage({frosty: 'start'});
           setTimeout(ask, 250);
           return undefined;

@@ -37,8 +37,10 @@ self.addEventListener('activate', (event) => {
 
 self.addEventListener('message', (event) => {
   if (!event.data || event.data.frosty !== 'start') return;
-  // A page is starting: if it is the only one, nothing is running that a new build could disturb.
-  event.waitUntil(self.clients.matchAll({ type: 'window' }).then((pages) => {
+  // A page is starting: if it is the only one, nothing is running that a new build could disturb. The
+  // waiting build controls no page yet, so the running build's pages are counted too.
+  event.waitUntil(self.clients.matchAll({ type: 'window', includeUncontrolled: true }).then((pages) => {
+    if (event.source) event.source.postMessage({ frosty: 'pages', pages: pages.length });
     if (pages.length <= 1) return self.skipWaiting();
     return undefined;
   }));
