@@ -14,6 +14,7 @@
 #include "engine/runner/scene_runner.h"
 #include "game/app/host.h"
 #include "game/app/host_settings.h"
+#include "game/app/screen_pictures.h"
 #include "host/desktop/desktop_host.h"
 
 namespace desktop {
@@ -67,6 +68,8 @@ int runWindow(const Options& options, const HostingApp* app) {
     long frames = 0;
     Session session(options, [&frames] { return frames; }, app);
     const std::string settingsPath = windowSettingsPath();
+    // The start screen's pictures decode on other cores while the window and its context are made.
+    engine::EarlyPictures early(game::picturesOf(options.start).atOnce);
     auto pixels = Pixels::open(windowDef(options, loadWindowSettings(settingsPath)));
     if (!pixels) {
         std::fprintf(stderr, "frosty-treat-stand: no window could be opened here; try --headless\n");
@@ -80,6 +83,7 @@ int runWindow(const Options& options, const HostingApp* app) {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     runner.setServices(
         {.renderer = pixels->renderer.get(), .audio = &session.audio(device), .fonts = pixels->fonts.get()});
+    runner.textures().adopt(early);
     host::DesktopHost host(desktopHostDef(options));
     host.attach();
     if (!session.startGame(host, true)) {

@@ -182,6 +182,10 @@ void TextureCache::take(Entry& entry, bool wait) {
     }
     Decoded decoded = std::move(entry.job->result);
     entry.job.reset();
+    settle(entry, std::move(decoded));
+}
+
+void TextureCache::settle(Entry& entry, Decoded decoded) {
     dirty_ = true;
     if (decoded.outcome == Decoded::Outcome::Pixels) {
         const Image& image = decoded.image;
@@ -367,6 +371,28 @@ void TextureCache::keepWithinBudget() {
 
 TextureCacheStats TextureCache::stats() const {
     return stats_;
+}
+
+// --- before the renderer ------------------------------------------------------------------------------
+
+EarlyPictures::EarlyPictures(const std::vector<std::string>& paths)
+    : workers_(std::make_unique<DecodeWorkers>(workerThreads(), &TextureCache::decodeFile)) {
+    for (const std::string& path : paths) jobs_.push_back(workers_->submit(path, std::nullopt, false));
+}
+
+EarlyPictures::~EarlyPictures() = default;
+
+void TextureCache::adopt(EarlyPictures& early) {
+    if (!early.workers_) return;
+    for (const std::shared_ptr<DecodeJob>& job : early.jobs_) {
+        early.workers_->wait(*job);  // mostly done long before: the window takes longer
+        if (!decodesAhead() || job->result.outcome != Decoded::Outcome::Pixels) continue;
+        Entry& entry = entryFor(job->path);
+        if (entry.texture || entry.job || !entry.fromFile) continue;  // met here already
+        settle(entry, std::move(job->result));
+    }
+    early.jobs_.clear();
+    early.workers_.reset();
 }
 
 // --- a lost graphics context ---------------------------------------------------------------------------

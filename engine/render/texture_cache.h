@@ -21,6 +21,8 @@
 //     again, it is decoded again.
 //   - After a lost graphics context refillAll() decodes every picture it held again, through the same
 //     decoding as a first load.
+//   - The start screen's pictures can be decoded before the renderer exists (EarlyPictures, while the
+//     window and its graphics context are made) and handed to the cache (adopt).
 // None of this changes what the game does: sizes are known when get() returns, game time never waits.
 // With a renderer that keeps only sizes (logic tests, headless runs) the cache checks each file and
 // reads its size in get(), decodes nothing, and lets nothing go.
@@ -60,6 +62,22 @@ struct TextureCacheStats {
     long decodedAhead = 0;                  // pictures decoded before anything asked for their pixels
     long waitedFor = 0;                     // pictures a screen or a frame had to wait for
     double secondsWaited = 0;               // how long those waits took, together
+};
+
+// Pictures decoded on their own threads from the moment this is made, before there is a renderer to
+// put them in: the start screen's, while the window and its graphics context are made, which keeps a
+// single core busy for tens of milliseconds. TextureCache::adopt takes what was decoded.
+class EarlyPictures {
+public:
+    explicit EarlyPictures(const std::vector<std::string>& paths);
+    ~EarlyPictures();  // stops its threads; what was not adopted is dropped
+    EarlyPictures(const EarlyPictures&) = delete;
+    EarlyPictures& operator=(const EarlyPictures&) = delete;
+
+private:
+    friend class TextureCache;
+    std::unique_ptr<DecodeWorkers> workers_;
+    std::vector<std::shared_ptr<DecodeJob>> jobs_;
 };
 
 class TextureCache final : public PictureSupplier {
@@ -104,7 +122,13 @@ public:
     // False, with a log line for each, when a file can no longer be read as it was.
     bool refillAll();
 
+    // The pictures `early` decoded, waiting for the last of them: kept as if decoded ahead. One that
+    // could not be decoded is left to be met as usual (its log line then). Before anything is drawn.
+    void adopt(EarlyPictures& early);
+
 private:
+    friend class EarlyPictures;  // decodes the same way
+
     struct Entry {
         std::string path;
         std::unique_ptr<Texture> texture;  // null until the size is known (decoding ahead)
@@ -128,6 +152,8 @@ private:
     const Texture* getSizeOnly(Entry& entry);
     // A finished job's pixels or failure into the entry (waiting for it first when `wait`).
     void take(Entry& entry, bool wait);
+    // A decoded picture's pixels into its entry (or its failure, logged).
+    void settle(Entry& entry, Decoded decoded);
     void upload(Entry& entry);
     void release(Entry& entry);
     void replan();

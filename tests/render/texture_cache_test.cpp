@@ -7,11 +7,13 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 #include "engine/base/files.h"
 #include "engine/render/texture_cache.h"
 #include "engine/runner/scene_runner.h"
+#include "tests/engine/engine_fixture.h"
 #include "tests/render/render_fixture.h"
 
 namespace engine::test {
@@ -69,6 +71,28 @@ TEST_F(TextureCacheTest, TheNextScreensPicturesAreDecodedAndUploadedBeforeAnythi
     EXPECT_EQ(cache.unlistedPictures(), std::vector<std::string>{});
     cache.get("c.png");
     EXPECT_EQ(cache.unlistedPictures(), std::vector<std::string>{"c.png"});
+}
+
+// The start screen's pictures are decoded while the window is made, before the cache exists; a file
+// that could not be decoded then is met as any other, with its one log line when it is asked for.
+TEST_F(TextureCacheTest, PicturesDecodedBeforeTheRendererAreTakenAsDecodedAhead) {
+    {
+        std::ofstream broken(root_ / "broken.png", std::ios::binary);
+        broken << "\x89PNG\r\n\x1a\n not a picture";
+    }
+    EarlyPictures early({"a.png", "b.png", "missing.png", "broken.png"});
+    TextureCache cache(renderer());
+    cache.adopt(early);
+    EXPECT_EQ(cache.stats().decodedAhead, 2);
+    EXPECT_TRUE(cache.isLoaded("a.png"));
+    EXPECT_FALSE(cache.isLoaded("missing.png"));
+    EXPECT_EQ(drawn(cache.get("a.png")), kRed);
+    EXPECT_EQ(drawn(cache.get("b.png")), kGreen);
+    EXPECT_EQ(cache.stats().waitedFor, 0) << "an early picture was decoded again";
+    testing::LogCapture logged;
+    for (const char* path : {"missing.png", "broken.png"}) EXPECT_EQ(cache.get(path)->width(), 0) << path;
+    EXPECT_EQ(logged.countContaining("missing picture \"missing.png\""), 1);
+    EXPECT_EQ(logged.countContaining("unreadable picture \"broken.png\""), 1);
 }
 
 // A change of screen draws two screens: the next one's pictures wait for it to end, then go ahead.
