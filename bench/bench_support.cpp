@@ -26,6 +26,7 @@
 #include "game/app/app_delegate.h"
 #include "game/app/host.h"
 #include "game/app/order_state.h"
+#include "game/app/screen_pictures.h"
 #include "game/app/screens.h"
 
 extern char** environ;
@@ -210,7 +211,12 @@ void Game::start(const std::string& screen, const std::vector<std::string>& sett
     }
     host_ = std::make_unique<host::RecordingHost>(host::RecordingHost::Keep::Nothing);
     engine::Renderer* renderer = def_.renderer ? def_.renderer : renderer_.get();
+    // As the program starts: the start screen's pictures decoded from the first moment, and uploaded
+    // before its first frame. (The window here was made before, so nothing goes on beside them.)
+    const bool pixels = renderer != nullptr && renderer->needsPixels();
+    engine::EarlyPictures early(pixels ? game::picturesOf(screen).atOnce : std::vector<std::string>{});
     runner.setServices({.renderer = renderer, .audio = nullptr, .fonts = fonts_.get()});
+    runner.textures().adopt(early);
     platform_ = std::make_unique<engine::HeadlessPlatform>(engine::HeadlessDef{
         .onHostCommand =
             [this](const std::vector<std::string>& words) {

@@ -375,8 +375,9 @@ TextureCacheStats TextureCache::stats() const {
 
 // --- before the renderer ------------------------------------------------------------------------------
 
-EarlyPictures::EarlyPictures(const std::vector<std::string>& paths)
-    : workers_(std::make_unique<DecodeWorkers>(workerThreads(), &TextureCache::decodeFile)) {
+EarlyPictures::EarlyPictures(const std::vector<std::string>& paths) {
+    if (paths.empty()) return;
+    workers_ = std::make_unique<DecodeWorkers>(workerThreads(), &TextureCache::decodeFile);
     for (const std::string& path : paths) jobs_.push_back(workers_->submit(path, std::nullopt, false));
 }
 
@@ -390,6 +391,7 @@ void TextureCache::adopt(EarlyPictures& early) {
         Entry& entry = entryFor(job->path);
         if (entry.texture || entry.job || !entry.fromFile) continue;  // met here already
         settle(entry, std::move(job->result));
+        upload(entry);  // the first frame draws every one of them: no frame is spared by waiting
     }
     early.jobs_.clear();
     early.workers_.reset();

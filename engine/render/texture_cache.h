@@ -122,8 +122,9 @@ public:
     // False, with a log line for each, when a file can no longer be read as it was.
     bool refillAll();
 
-    // The pictures `early` decoded, waiting for the last of them: kept as if decoded ahead. One that
-    // could not be decoded is left to be met as usual (its log line then). Before anything is drawn.
+    // The pictures `early` decoded, waiting for the last of them, uploaded at once (the start screen's
+    // first frame draws them all) and counted as decoded ahead. One that could not be decoded is left
+    // to be met as usual, with its log line then. Before anything is drawn.
     void adopt(EarlyPictures& early);
 
 private:

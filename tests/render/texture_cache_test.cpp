@@ -85,6 +85,7 @@ TEST_F(TextureCacheTest, PicturesDecodedBeforeTheRendererAreTakenAsDecodedAhead)
     cache.adopt(early);
     EXPECT_EQ(cache.stats().decodedAhead, 2);
     EXPECT_TRUE(cache.isLoaded("a.png"));
+    EXPECT_TRUE(renderer().isTextureResident(*cache.get("b.png"))) << "not uploaded before the first frame";
     EXPECT_FALSE(cache.isLoaded("missing.png"));
     EXPECT_EQ(drawn(cache.get("a.png")), kRed);
     EXPECT_EQ(drawn(cache.get("b.png")), kGreen);
