@@ -8,7 +8,8 @@
 //    other frame. Printed: each screen's steady median, each change of screen against the steady
 //    frames of the two screens it joins, the worst frame and the frames over 16.7 ms.
 // 2. First visits: the frame that builds each screen, cold as played, against the same frame of a
-//    second run in which every picture the cache held after that frame was loaded before it.
+//    run in which every picture the cache held after that frame was loaded before it; three of each,
+//    in turn, each frame's median counted.
 // 3. At the steady frame with the most pictures (and at the slowest screen's), the sprite list the scene
 //    graph handed the renderer is kept, and the frames that follow are timed live (update + draw). The
 //    same list is then drawn
@@ -583,31 +584,42 @@ int main(int argc, char** argv) {
 
     // --- 2. first visits: the frame that builds each screen, cold against warm (every picture it
     // finds in the cache loaded before that frame, outside its time)
-    std::map<long, double> warmFrame;
-    const auto warm = playWholeTreat(
-        game, keeper,
-        [&](long index) {
-            const auto found = held.find(index);
-            if (found == held.end()) return;
-            // Known and with its pixels uploaded now, as if long decoded ahead.
-            TextureCache& cache = SceneRunner::instance().textures();
-            for (const std::string& path : found->second) cache.supply(const_cast<Texture&>(*cache.get(path)));
-            glFinish();
-        },
-        [&](const Played& p) {
-            if (held.contains(p.time.index)) warmFrame[p.time.index] = p.time.seconds;
-        });
-    std::printf("  %-20s %7s %10s %10s %7s\n", "first visit", "frame", "cold ms", "warm ms", "ratio");
+    // One frame a screen is one sample: the cold and the warm treat are played in turn a few times, and
+    // each frame's median counts.
+    constexpr int kVisitRounds = 3;
+    std::map<long, std::vector<double>> coldFrames, warmFrames;
+    for (const auto& [screen, index] : firstVisit)
+        coldFrames[index].push_back(cold[static_cast<std::size_t>(index)].time.seconds);
+    for (int round = 0; round < kVisitRounds; ++round) {
+        if (round > 0)
+            playWholeTreat(game, keeper, {}, [&](const Played& p) {
+                if (coldFrames.contains(p.time.index)) coldFrames[p.time.index].push_back(p.time.seconds);
+            });
+        playWholeTreat(
+            game, keeper,
+            [&](long index) {
+                const auto found = held.find(index);
+                if (found == held.end()) return;
+                // Known and with its pixels uploaded now, as if long decoded ahead.
+                TextureCache& cache = SceneRunner::instance().textures();
+                for (const std::string& path : found->second) cache.supply(const_cast<Texture&>(*cache.get(path)));
+                glFinish();
+            },
+            [&](const Played& p) {
+                if (held.contains(p.time.index)) warmFrames[p.time.index].push_back(p.time.seconds);
+            });
+    }
+    std::printf("  %-20s %7s %10s %10s %7s  (medians of %d cold and %d warm treats, in turn)\n", "first visit", "frame",
+                "cold ms", "warm ms", "ratio", kVisitRounds, kVisitRounds);
     double worstVisitRatio = 0;
     std::string worstVisit;
     for (const auto& [screen, index] : firstVisit) {
-        const double c = cold[static_cast<std::size_t>(index)].time.seconds, w = warmFrame[index];
+        const double c = bench::median(coldFrames[index]), w = bench::median(warmFrames[index]);
         const double ratio = w > 0 ? c / w : 0;
         std::printf("  %-20s %7ld %10.2f %10.2f %7.2f\n", screen.c_str(), index, c * ms, w * ms, ratio);
         if (ratio > worstVisitRatio)
             worstVisitRatio = ratio, worstVisit = bench::text("%s: %.2f ms cold, %.2f ms warm", screen.c_str(), c * ms, w * ms);
     }
-    (void)warm;
 
     bench::printGoal("change", "Change-of-screen frames: median / steady median of the same two screens (the worst change)",
                      bench::text("whole treat on %s, %zu change frames; worst %s", machine.c_str(), changeAll.size(),
@@ -622,7 +634,9 @@ int main(int argc, char** argv) {
                      bench::text("%zu frames on %s, first visits and the screenshot included", cold.size(), machine.c_str()),
                      static_cast<double>(over), 0);
     bench::printGoal("first-visit", "First visit to a screen, the tap's frame: cold / warm (the worst screen)",
-                     bench::text("%zu screens; worst %s", firstVisit.size(), worstVisit.c_str()), worstVisitRatio, 1.2);
+                     bench::text("%zu screens, medians of %d cold and %d warm treats in turn; worst %s", firstVisit.size(),
+                                 kVisitRounds, kVisitRounds, worstVisit.c_str()),
+                     worstVisitRatio, 1.2);
 
     // --- 3. the busiest steady frame, four ways
     long busiest = -1, mostQuads = 0;
