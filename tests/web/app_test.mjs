@@ -7,7 +7,7 @@ import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
-import { browser, check, countBytes, finish, frameShot, openGame, options, pixelStats, serve, sourceDir, toPage, waitForTrace } from './harness.mjs';
+import { browser, check, countBytes, finish, frameShot, openGame, options, patience, pixelStats, serve, sourceDir, toPage, waitForTrace } from './harness.mjs';
 
 const o = options();
 const out = path.join(o.out, 'app');
@@ -38,8 +38,8 @@ try {
   // --- the first visit: the manifest, its icons, the worker ----------------------------------------------
   const first = await openGame(context, server.url, 'mute');
   const { page } = first;
-  check(await waitForTrace(first, 'scene', 'MainScene', 15000), 'the title starts', first.errors.join(' / '));
-  const offline = await page.waitForFunction(() => window.frosty.offline === 'ready', null, { timeout: 30000 })
+  check(await waitForTrace(first, 'scene', 'MainScene'), 'the title starts', first.errors.join(' / '));
+  const offline = await page.waitForFunction(() => window.frosty.offline === 'ready', null, { timeout: patience })
     .then(() => true, () => false);
   const controlled = await page.evaluate(() => !!navigator.serviceWorker.controller &&
     navigator.serviceWorker.controller.scriptURL.endsWith('/service-worker.js'));
@@ -108,8 +108,8 @@ try {
   moved.reset();
   first.trace.length = 0;
   await page.reload();
-  await page.waitForFunction(() => window.frosty && window.frosty.webgl2 !== null, null, { timeout: 15000 }).catch(() => {});
-  const title = await waitForTrace(first, 'scene', 'MainScene', 15000);
+  await page.waitForFunction(() => window.frosty && window.frosty.webgl2 !== null, null, { timeout: patience }).catch(() => {});
+  const title = await waitForTrace(first, 'scene', 'MainScene');
   await page.waitForTimeout(1500);
   const titleShot = await frameShot(first);
   fs.writeFileSync(path.join(out, 'offline-title.png'), titleShot);
@@ -117,9 +117,9 @@ try {
   check(title && stats.colours > 500 && stats.lit > 0.9, 'with the server gone the reloaded page draws the title',
         `${stats.colours} colours, ${(stats.lit * 100).toFixed(1)} % lit`);
   await clickAt(page, 121.69, 114);  // play
-  const card = await page.waitForSelector('[data-host="interstitial"]:not(.host-hidden) button', { timeout: 10000 }).catch(() => null);
+  const card = await page.waitForSelector('[data-host="interstitial"]:not(.host-hidden) button', { timeout: patience }).catch(() => null);
   if (card) await card.click();
-  const mixing = await waitForTrace(first, 'scene', 'MixtureScene', 10000);
+  const mixing = await waitForTrace(first, 'scene', 'MixtureScene');
   await page.waitForTimeout(800);
   await page.screenshot({ path: path.join(out, 'offline-mixing.png') });
   check(mixing && moved.failed.length === 0 && first.errors.length === 0,
@@ -130,7 +130,7 @@ try {
   server = await serve(link, server.port);
   moved.reset();
   const second = await openGame(context, server.url, 'mute');
-  check(await waitForTrace(second, 'scene', 'MainScene', 15000), 'the second visit starts the title');
+  check(await waitForTrace(second, 'scene', 'MainScene'), 'the second visit starts the title');
   await second.page.waitForTimeout(1500);  // the worker's look for a newer build is part of the visit
   await settled(second.page);
   const secondBytes = moved.bytes();
@@ -177,7 +177,7 @@ try {
   // Another page of the game starting while this treat plays must not take the new build over under it.
   await page.evaluate(() => navigator.serviceWorker.addEventListener('controllerchange', () => { window.controllerChanged = true; }));
   const other = await openGame(context, server.url, 'mute');
-  const otherStarted = await other.page.waitForFunction(() => window.frosty.firstFrameMs !== null, null, { timeout: 20000 })
+  const otherStarted = await other.page.waitForFunction(() => window.frosty.firstFrameMs !== null, null, { timeout: patience })
     .then(() => true, () => false);
   const alongside = await other.page.evaluate(() => ({ build: window.frosty.build, start: window.frosty.newBuild.join(' → ') }));
   const firstPage = await page.evaluate(async () => ({ changed: window.controllerChanged === true, caches: (await caches.keys()).length }));
@@ -191,18 +191,23 @@ try {
   first.errors.push(...other.errors);
   await other.page.close();
   await page.close();
+  // Every worker is asked: the old build's goes (and never answers) once the new one takes over by
+  // itself, so a question unanswered in half a second counts as no page.
   const workers = context.serviceWorkers();
-  const pagesOpen = () => workers[0].evaluate(async () => (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).length);
+  const sleep = (ms, value) => new Promise((resolve) => setTimeout(resolve, ms, value));
+  const seenBy = (worker) => Promise.race([
+    worker.evaluate(async () => (await self.clients.matchAll({ type: 'window', includeUncontrolled: true })).length),
+    sleep(500, 0),
+  ]).catch(() => 0);
+  const pagesOpen = async () => Math.max(0, ...(await Promise.all(workers.map(seenBy))));
   let waited = 0;
-  for (; workers.length > 0 && waited < 10000 && await pagesOpen().catch(() => 0) > 0; waited += 100) {
-    await new Promise((resolve) => setTimeout(resolve, 100));
-  }
+  for (; waited < 10000 && await pagesOpen() > 0; waited += 100) await sleep(100);
   const third = await context.newPage();
   third.on('pageerror', (e) => first.errors.push(e.message));
   await third.goto(server.url + '?mute');
   const ran = await third.waitForFunction((b) => window.frosty && window.frosty.build === b && window.frosty.firstFrameMs !== null,
-                                          next, { timeout: 20000 }).then(() => true, () => false);
-  await third.waitForFunction(() => window.frosty.offline === 'ready', null, { timeout: 15000 }).catch(() => {});
+                                          next, { timeout: patience }).then(() => true, () => false);
+  await third.waitForFunction(() => window.frosty.offline === 'ready', null, { timeout: patience }).catch(() => {});
   const caches = await third.evaluate(() => caches.keys());
   check(ran && caches.length === 1 && caches[0] === `frosty-treat-stand-${next}`,
         'the next start runs the new build and the old cache is gone',

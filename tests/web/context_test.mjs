@@ -5,7 +5,7 @@
 //   node tests/web/context_test.mjs [--site build/web/site] [--out build/web/out]
 import fs from 'node:fs';
 import path from 'node:path';
-import { browser, check, finish, frameShot, openGame, options, parseTrace, pixelStats, serve, sourceDir, waitForTrace } from './harness.mjs';
+import { browser, check, finish, frameShot, openGame, options, patience, parseTrace, pixelStats, serve, sourceDir, waitForTrace } from './harness.mjs';
 import { playScript } from './scripted_run.mjs';
 
 const o = options();
@@ -84,12 +84,12 @@ try {
   // Not given back: after 10 s of the page being shown the page says so; its button reloads the game.
   const game = await openGame(context, server.url, 'mute');
   const { page } = game;
-  await waitForTrace(game, 'scene', 'MainScene', 15000);
+  await waitForTrace(game, 'scene', 'MainScene');
   await lose(page);
   const told = await page.waitForFunction(() => {
     const card = document.getElementById('problem');
     return !card.classList.contains('host-hidden') && card.getAttribute('data-problem') === 'contextLost';
-  }, null, { timeout: 20000 }).then(() => true, () => false);
+  }, null, { timeout: patience }).then(() => true, () => false);
   const message = await page.evaluate(() => ({
     text: document.querySelector('#problem .host-message').textContent,
     button: document.querySelector('#problem button').textContent,
@@ -99,7 +99,7 @@ try {
         'a context not given back: the page says so in plain words, with a button that reloads', JSON.stringify(message));
   game.trace.length = 0;
   await page.click('#problem button');
-  check(await waitForTrace(game, 'scene', 'MainScene', 20000), 'the reload starts the game again');
+  check(await waitForTrace(game, 'scene', 'MainScene'), 'the reload starts the game again');
 } finally {
   await chromium.close();
   server.stop();

@@ -4,7 +4,7 @@
 //   node tests/web/failures_test.mjs [--site build/web/site] [--out build/web/out]
 import fs from 'node:fs';
 import path from 'node:path';
-import { browser, check, finish, openGame, options, serve, waitForTrace } from './harness.mjs';
+import { browser, check, finish, openGame, options, patience, serve, waitForTrace } from './harness.mjs';
 
 const o = options();
 const out = path.join(o.out, 'failures');
@@ -24,7 +24,7 @@ const problem = (page) => page.evaluate(() => {
 const waitForProblem = (page, kind) => page.waitForFunction((k) => {
   const card = document.getElementById('problem');
   return card && !card.classList.contains('host-hidden') && card.getAttribute('data-problem') === k;
-}, kind, { timeout: 20000 }).then(() => true, () => false);
+}, kind, { timeout: patience }).then(() => true, () => false);
 
 // Each case in a new browser with an empty profile: no worker or cache of an earlier case answers.
 async function withBrowser(name, body) {
@@ -53,7 +53,7 @@ for (const [what, pattern] of [['the asset pack', /assets\.[0-9a-f]+\.data$/], [
     await context.unroute(pattern, refuse);
     game.trace.length = 0;
     await page.click('#problem button');
-    check(await waitForTrace(game, 'scene', 'MainScene', 20000) && !(await problem(page)).shown,
+    check(await waitForTrace(game, 'scene', 'MainScene') && !(await problem(page)).shown,
           `${what}: with the network back, "Try again" starts the game`);
   });
 }
@@ -90,7 +90,7 @@ await withBrowser('WebGL refused', async (context) => {
   await page.evaluate(() => localStorage.removeItem('refuse-webgl'));
   game.trace.length = 0;
   await page.click('#problem button');
-  check(await waitForTrace(game, 'scene', 'MainScene', 20000) && !(await problem(page)).shown,
+  check(await waitForTrace(game, 'scene', 'MainScene') && !(await problem(page)).shown,
         'WebGL back: "Try again" starts the game');
 });
 

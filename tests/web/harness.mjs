@@ -169,8 +169,13 @@ export function parseTrace(lines) {
   });
 }
 
+// How long a test waits for something that must happen. Long: a busy two-core machine running two
+// browsers can take seconds over a click or a new tab, and a wait that passes ends as soon as it does;
+// only a failure waits it out.
+export const patience = 30000;
+
 // Waits (in real time) until the trace has a line of `kind` whose detail matches.
-export async function waitForTrace(game, kind, detail, timeoutMs = 30000) {
+export async function waitForTrace(game, kind, detail, timeoutMs = patience) {
   const start = Date.now();
   for (;;) {
     const found = parseTrace(game.trace).find((e) => e.kind === kind && (detail === undefined || e.detail === detail));

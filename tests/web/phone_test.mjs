@@ -4,7 +4,7 @@
 //   node tests/web/phone_test.mjs [--site build/web/site] [--out build/web/out]
 import fs from 'node:fs';
 import path from 'node:path';
-import { browser, check, finish, frameShot, openGame, options, parseTrace, pixelStats, serve, toPage, waitForTrace } from './harness.mjs';
+import { browser, check, finish, frameShot, openGame, options, patience, parseTrace, pixelStats, serve, toPage, waitForTrace } from './harness.mjs';
 
 const o = options();
 const out = path.join(o.out, 'phone');
@@ -12,7 +12,7 @@ fs.mkdirSync(out, { recursive: true });
 const server = await serve(o.site);
 const frames = (page) => page.evaluate(() => window.frosty.frame());
 const audioState = (page) => page.evaluate(() => Module.frostyAudio && Module.frostyAudio.context.state);
-const until = (page, fn, arg, timeout = 5000) => page.waitForFunction(fn, arg, { timeout }).then(() => true, () => false);
+const until = (page, fn, arg, timeout = patience) => page.waitForFunction(fn, arg, { timeout }).then(() => true, () => false);
 const setHidden = (page, hidden) => page.evaluate((h) => {
   Object.defineProperty(document, 'hidden', { configurable: true, get: () => h });
   document.dispatchEvent(new Event('visibilitychange'));
@@ -60,7 +60,7 @@ const askGrownUp = async (page) => {
           `turn hidden ${gone}, frames go on ${goesOn}, scenes ${scenes.join(' → ')}`);
     const p = await toPage(page, 121.69, 114);
     await page.touchscreen.tap(p.x, p.y);
-    check(await waitForTrace(game, 'scene', 'LoadingScene', 5000), 'and a tap on play now reaches it');
+    check(await waitForTrace(game, 'scene', 'LoadingScene'), 'and a tap on play now reaches it');
     check(game.errors.length === 0, 'no script error on the phone', game.errors.join(' / '));
   } finally {
     await phone.close();
@@ -183,7 +183,7 @@ try {
   // --- a hidden page is silent; two pages never sound at once ------------------------------------------------
   const first = await openGame(context, server.url);
   const a = first.page;
-  await waitForTrace(first, 'scene', 'MainScene', 15000);
+  await waitForTrace(first, 'scene', 'MainScene');
   await a.mouse.click(480, 600);  // the first touch, on the title's sky: sound on
   const running = await until(a, () => Module.frostyAudio.context.state === 'running');
   await setHidden(a, true);
@@ -193,7 +193,7 @@ try {
   check(running && suspended && back, 'the page hidden suspends its audio context; shown, it runs again',
         `running ${running}, hidden: suspended ${suspended}, shown: running ${back}`);
   const second = await openGame(context, server.url);
-  await waitForTrace(second, 'scene', 'MainScene', 15000);
+  await waitForTrace(second, 'scene', 'MainScene');
   await second.page.mouse.click(480, 600);
   const secondSounds = await until(second.page, () => Module.frostyAudio.context.state === 'running');
   const firstQuiet = await until(a, () => Module.frostyAudio.context.state === 'suspended');

@@ -5,7 +5,7 @@
 //   node tests/web/player_test.mjs [--site build/web/site] [--out build/web/out]
 import fs from 'node:fs';
 import path from 'node:path';
-import { browser, check, finish, frameShot, gateSoundOnFirstTouch, openGame, options, pixelStats, serve, toPage, waitForTrace } from './harness.mjs';
+import { browser, check, finish, frameShot, gateSoundOnFirstTouch, openGame, options, patience, pixelStats, serve, toPage, waitForTrace } from './harness.mjs';
 
 const o = options();
 const out = path.join(o.out, 'player');
@@ -38,7 +38,7 @@ const click = async (game, x, y) => {
   await game.page.mouse.click(p.x, p.y);
 };
 // Waits until the page says yes (or five seconds pass): the page runs in real time, and a busy machine is slow.
-const until = (game, fn, arg) => game.page.waitForFunction(fn, arg, { timeout: 5000 }).then(() => true, () => false);
+const until = (game, fn, arg) => game.page.waitForFunction(fn, arg, { timeout: patience }).then(() => true, () => false);
 const hostShown = (game, name, shown = true) => until(game, ([n, s]) => {
   const e = document.querySelector(`[data-host="${n}"]`);
   return !!e && e.classList.contains('host-hidden') !== s;
@@ -49,7 +49,7 @@ try {
   const game = await openGame(context, server.url);
   const { page } = game;
   check(await page.evaluate(() => window.frosty.webgl2), 'the page draws on WebGL 2');
-  check(await waitForTrace(game, 'scene', 'MainScene', 10000), 'the title starts', game.errors.join(' / '));
+  check(await waitForTrace(game, 'scene', 'MainScene'), 'the title starts', game.errors.join(' / '));
   const firstFrame = await page.evaluate(() => window.frosty.firstFrameMs);
   console.log(`     first frame of the title ${Math.round(firstFrame)} ms after the page began loading (empty cache)`);
 
@@ -75,7 +75,7 @@ try {
 
   // A grown-up check stands before the store: a wrong answer opens nothing, the right one a new tab.
   await click(game, 65.9, 44);  // the title's rate button
-  check(await waitForTrace(game, 'host', `openURL "https://play.google.com/store/apps/details?id=com.frostytreatstand.game"`, 5000) &&
+  check(await waitForTrace(game, 'host', `openURL "https://play.google.com/store/apps/details?id=com.frostytreatstand.game"`) &&
         await visible(page, 'grownUp'), 'the rate button asks a grown-up first');
   await until(game, () => Module.frostyAudio.context.state === 'running' && Module.frostyAudio.music.source);
   const started = await audio(game);
@@ -99,7 +99,7 @@ try {
         'a wrong answer closes the check and opens nothing', `${right} answered ${right + 1}`);
   await click(game, 65.9, 44);
   await page.waitForFunction(() => !document.querySelector('[data-host="grownUp"]').classList.contains('host-hidden'));
-  const newTab = context.waitForEvent('page', { timeout: 5000 }).catch(() => null);
+  const newTab = context.waitForEvent('page', { timeout: patience }).catch(() => null);
   await answer(await sum());
   const store = await newTab;
   if (store) await store.waitForLoadState().catch(() => {});
@@ -111,11 +111,11 @@ try {
 
   // Play: the loading screen and its card, closed by the child, then the mixing station.
   await click(game, 121.69, 114);
-  check(await waitForTrace(game, 'scene', 'LoadingScene', 5000), 'play leads to the loading screen');
+  check(await waitForTrace(game, 'scene', 'LoadingScene'), 'play leads to the loading screen');
   check(await hostShown(game, 'interstitial'), 'the loading screen shows the treat-break card');
   await page.screenshot({ path: path.join(out, 'loading.png') });
   await clickHost(game, 'interstitial', 'On we go!');
-  check(await waitForTrace(game, 'scene', 'MixtureScene', 5000), 'closing the card goes on to the mixing station');
+  check(await waitForTrace(game, 'scene', 'MixtureScene'), 'closing the card goes on to the mixing station');
   await page.waitForTimeout(1500);
   await page.screenshot({ path: path.join(out, 'mixing.png') });
   const mixing = await pixelStats(page, await frameShot(game));

@@ -5,7 +5,7 @@
 // between frames.
 import fs from 'node:fs';
 import path from 'node:path';
-import { frameShot, toPage } from './harness.mjs';
+import { frameShot, patience, toPage } from './harness.mjs';
 
 // A finger: touchStart, touchMove and touchEnd as a touch screen sends them (the page needs hasTouch).
 // The browser hands touches to the page on its own schedule, so each waits until the page has had it:
@@ -84,7 +84,7 @@ export async function playScript(game, scriptText, outDir, { touch = false } = {
         // The page's host is the real one: the card is closed the way a child closes it, with its button;
         // until then the host answers "not closed" by itself. It cannot be told to forget a method.
         if (c.words[0] === 'isInterstialClosed' && c.words[1] === 'true') {
-          await page.click('[data-host="interstitial"]:not(.host-hidden) button', { timeout: 2000 });
+          await page.click('[data-host="interstitial"]:not(.host-hidden) button', { timeout: patience });
         } else if (!(c.words[0] === 'isInterstialClosed' && c.words[1] === 'false')) {
           throw new Error(`script line ${c.line}: the page's host cannot be told "${c.words.join(' ')}"`);
         }
