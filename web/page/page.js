@@ -268,7 +268,10 @@
   function newBuildFirst() {
     if (!worker || !worker.controller) return Promise.resolve();
     return worker.getRegistration().then(function (registration) {
-      if (!registration || !registration.waiting) return frosty.newBuild.push('none');
+      if (!registration || !registration.waiting) {
+        frosty.newBuild.push('none');
+        return undefined;
+      }
       takingOver = true;
       frosty.newBuild.push('waiting');
       // Asked again every quarter second for two seconds: a page of the game closed just before this
