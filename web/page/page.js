@@ -230,10 +230,14 @@
   // --- offline: the worker keeps this build once the game has arrived -----------------------------------
   var worker = 'serviceWorker' in navigator ? navigator.serviceWorker : null;
   var takingOver = false;
+  var alone = false;  // the waiting build said this page is the only one: it has been asked to take over
   if (worker) {
     worker.addEventListener('message', function (e) {
       var said = e.data && e.data.frosty;
-      if (said === 'pages') frosty.newBuild.push('pages ' + e.data.pages);
+      if (said === 'pages') {
+        frosty.newBuild.push('pages ' + e.data.pages);
+        if (e.data.pages <= 1) alone = true;
+      }
       if (said === 'storage-refused' || said === 'cache-failed') {
         if (e.data.build !== build.build) return;  // a newer build failed to arrive: this one still plays
         frosty.offline = 'refused';
@@ -286,6 +290,13 @@
             // It is taking over: the page reloads when it does (see 'controllerchange').
             frosty.newBuild.push(waiting.state);
             setTimeout(startWithTheOldBuild, 10000, 'no reload');
+            return undefined;
+          }
+          // Alone: the browser switches builds once the old one has finished what it was doing, which
+          // on a busy device can take seconds. Waited for up to ten before this start gives up on it.
+          if (alone) {
+            if (asks++ === 48) return startWithTheOldBuild('no takeover');
+            setTimeout(ask, 250);
             return undefined;
           }
           // Another page keeps the old build running: this one starts with it too.
